@@ -1,0 +1,775 @@
+#include "scores/SettingsStore.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <climits>
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string StoreName = "zorvak.ini";
+
+std::string FileBytes(const QString& Path)
+{
+    std::ifstream In(Path.toStdString(), std::ios::binary);
+    std::ostringstream Out;
+    Out << In.rdbuf();
+    return Out.str();
+}
+
+void SetFileBytes(const QString& Path, const std::string& Bytes)
+{
+    std::ofstream Out(Path.toStdString(), std::ios::binary | std::ios::trunc);
+    Out << Bytes;
+}
+
+QString Shown(const std::string& Text)
+{
+    return Text.size() > 80 ? QString("<%1 bytes>").arg(Text.size()) : QString::fromStdString(Text);
+}
+
+std::string Thrown(const std::function<void()>& Call)
+{
+    try {
+        Call();
+    } catch (const EStoreError& Error) {
+        return Error.what();
+    }
+    return "<nothing thrown>";
+}
+
+// Runs Body in a child process and returns its exit status; an exception in the
+// child counts as a failure.
+pid_t Spawn(const std::function<void()>& Body)
+{
+    pid_t Child = ::fork();
+    if (Child == 0) {
+        int Status = 0;
+        try {
+            Body();
+        } catch (...) {
+            Status = 1;
+        }
+        ::_exit(Status);
+    }
+    return Child;
+}
+
+bool ExitedCleanly(pid_t Child)
+{
+    int Status = 0;
+    return ::waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
+// Lets a write fail for want of space without filling a real disk.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t Bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Limit = FOld;
+        Limit.rlim_cur = Bytes;
+        ::setrlimit(RLIMIT_FSIZE, &Limit);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TSettingsStoreTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> FTemp;
+    QByteArray FOldConfig, FOldHome;
+
+    // A folder that does not exist yet: opening the store must make it.
+    QString Folder() const { return FTemp->path() + "/config/sub"; }
+    QString IniPath() const { return Folder() + "/zorvak.ini"; }
+    void SetIni(const std::string& Bytes)
+    {
+        QDir().mkpath(Folder());
+        SetFileBytes(IniPath(), Bytes);
+    }
+
+private slots:
+    void init()
+    {
+        FOldConfig = qgetenv("XDG_CONFIG_HOME");
+        FOldHome = qgetenv("HOME");
+        FTemp = std::make_unique<QTemporaryDir>();
+        QVERIFY(FTemp->isValid());
+        qputenv("XDG_CONFIG_HOME", Folder().toUtf8());
+    }
+
+    void cleanup()
+    {
+        qputenv("XDG_CONFIG_HOME", FOldConfig);
+        qputenv("HOME", FOldHome);
+        FTemp.reset();
+    }
+
+    void openingCreatesAnEmptyStoreThatReadsDoNotTouch()
+    {
+        TSettingsStore Store(StoreName);
+        QCOMPARE(QString::fromStdString(Store.FileName()), IniPath());
+        QVERIFY(QFileInfo(IniPath()).isFile());
+        QCOMPARE(QFileInfo(IniPath()).size(), 0);
+        QCOMPARE(QFileInfo(IniPath()).permissions() & (QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+
+        QCOMPARE(Store.ReadInteger("OPTIONS", "topa", 150), 150);
+        QCOMPARE(Store.ReadInteger("OPTIONS", "lefta", 200), 200);
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), 4);
+        for (const char* Name : {"bestL", "bestS", "bestT"})
+            QCOMPARE(Store.ReadString("options", Name, "Anonymní"), std::string("Anonymní"));
+        for (const char* Name : {"bestLi", "bestSi", "bestTi"})
+            QCOMPARE(Store.ReadInteger("options", Name, 999), 999);
+        QCOMPARE(FileBytes(IniPath()), std::string());
+
+        // Opening again keeps what is there.
+        Store.WriteInteger("options", "obtiz", 3);
+        TSettingsStore Again(StoreName);
+        QCOMPARE(FileBytes(IniPath()), std::string("[options]\nobtiz=3\n"));
+    }
+
+    void oneRunLeavesAReadableFile()
+    {
+        TSettingsStore Store(StoreName);
+        Store.WriteInteger("options", "obtiz", 5);
+        Store.WriteString("options", "BestT", "Jan Novák");
+        Store.WriteInteger("options", "BestTi", 61);
+        Store.WriteInteger("OPTIONS", "topa", -20);
+        Store.WriteInteger("OPTIONS", "lefta", 300);
+        QCOMPARE(FileBytes(IniPath()), std::string("[options]\n"
+                                                   "obtiz=5\n"
+                                                   "BestT=Jan Novák\n"
+                                                   "BestTi=61\n"
+                                                   "topa=-20\n"
+                                                   "lefta=300\n"));
+        QCOMPARE(QFileInfo(IniPath()).permissions() & (QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+
+    void openingReportsNothing_data()
+    {
+        QTest::addColumn<QString>("Blocker");
+        QTest::newRow("folder is a file") << "config";
+        QTest::newRow("file is a folder") << "config/sub/zorvak.ini";
+    }
+
+    void openingReportsNothing()
+    {
+        QFETCH(QString, Blocker);
+        if (Blocker == "config")
+            SetFileBytes(FTemp->path() + "/config", "not a folder");
+        else
+            QVERIFY(QDir().mkpath(FTemp->path() + "/" + Blocker));
+
+        TSettingsStore Store(StoreName);
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), 4);
+        QCOMPARE(Store.ReadString("options", "bestL", "Anonymní"), std::string("Anonymní"));
+    }
+
+    void folderFollowsTheXdgRule_data()
+    {
+        QTest::addColumn<bool>("Set");
+        QTest::addColumn<QString>("Config");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("set") << true << "/elsewhere/cfg" << "/elsewhere/cfg/zorvak.ini";
+        QTest::newRow("trailing slash") << true << "/elsewhere/cfg/" << "/elsewhere/cfg/zorvak.ini";
+        QTest::newRow("unset") << false << "" << "HOME/.config/zorvak.ini";
+        QTest::newRow("empty") << true << "" << "HOME/.config/zorvak.ini";
+        QTest::newRow("relative is ignored") << true << "cfg" << "HOME/.config/zorvak.ini";
+    }
+
+    void folderFollowsTheXdgRule()
+    {
+        QFETCH(bool, Set);
+        QFETCH(QString, Config);
+        QFETCH(QString, Expected);
+        const QString Home = FTemp->path() + "/home";
+        qputenv("HOME", Home.toUtf8());
+        if (Set)
+            qputenv("XDG_CONFIG_HOME", Config.startsWith('/') ? (FTemp->path() + Config).toUtf8()
+                                                              : Config.toUtf8());
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        Expected = Expected.startsWith("HOME") ? Home + Expected.mid(4) : FTemp->path() + Expected;
+
+        TSettingsStore Store(StoreName);
+        QCOMPARE(QString::fromStdString(Store.FileName()), Expected);
+        QVERIFY(QFileInfo(Expected).isFile());
+    }
+
+    void readsIntegers_data()
+    {
+        QTest::addColumn<QByteArray>("Text");
+        QTest::addColumn<int>("Expected");   // -999 is the default
+        const int D = -999;
+        QTest::newRow("plain") << QByteArray("5") << 5;
+        QTest::newRow("leading spaces") << QByteArray("   5") << 5;
+        QTest::newRow("trailing space") << QByteArray("5 ") << D;
+        QTest::newRow("leading tab") << QByteArray("\t5") << D;
+        QTest::newRow("trailing tab") << QByteArray("5\t") << D;
+        QTest::newRow("space inside") << QByteArray("1 2") << D;
+        QTest::newRow("negative") << QByteArray("-20") << -20;
+        QTest::newRow("plus") << QByteArray("+5") << 5;
+        QTest::newRow("spaces then sign") << QByteArray("  -7") << -7;
+        QTest::newRow("space after sign") << QByteArray("- 7") << D;
+        QTest::newRow("leading zeros") << QByteArray("007") << 7;
+        QTest::newRow("zero") << QByteArray("0") << 0;
+        QTest::newRow("minus zero") << QByteArray("-0") << 0;
+        QTest::newRow("largest") << QByteArray("2147483647") << INT_MAX;
+        QTest::newRow("one too large") << QByteArray("2147483648") << D;
+        QTest::newRow("smallest") << QByteArray("-2147483648") << INT_MIN;
+        QTest::newRow("one too small") << QByteArray("-2147483649") << D;
+        QTest::newRow("huge") << QByteArray("99999999999999999999999") << D;
+        QTest::newRow("long zeros") << QByteArray(40, '0') + "12" << 12;
+        QTest::newRow("empty") << QByteArray("") << D;
+        QTest::newRow("spaces only") << QByteArray("   ") << D;
+        QTest::newRow("lone plus") << QByteArray("+") << D;
+        QTest::newRow("lone minus") << QByteArray("-") << D;
+        QTest::newRow("two signs") << QByteArray("--5") << D;
+        QTest::newRow("letters") << QByteArray("abc") << D;
+        QTest::newRow("digits then letter") << QByteArray("5a") << D;
+        QTest::newRow("decimal point") << QByteArray("5.0") << D;
+        QTest::newRow("hex without mark") << QByteArray("FFFFFFFF") << D;
+        QTest::newRow("dollar") << QByteArray("$5") << 5;
+        QTest::newRow("dollar 96") << QByteArray("$96") << 150;
+        QTest::newRow("0x") << QByteArray("0x5") << 5;
+        QTest::newRow("0X mixed case") << QByteArray("0XfF") << 255;
+        QTest::newRow("x") << QByteArray("x1F") << 31;
+        QTest::newRow("X") << QByteArray("X1f") << 31;
+        QTest::newRow("spaces then mark") << QByteArray("  $a") << 10;
+        QTest::newRow("all ones") << QByteArray("$FFFFFFFF") << -1;
+        QTest::newRow("sign bit") << QByteArray("0x80000000") << INT_MIN;
+        QTest::newRow("33 bits") << QByteArray("$100000000") << D;
+        QTest::newRow("hex leading zeros") << QByteArray("$00000000FF") << 255;
+        QTest::newRow("lone dollar") << QByteArray("$") << D;
+        QTest::newRow("lone 0x") << QByteArray("0x") << D;
+        QTest::newRow("lone x") << QByteArray("x") << D;
+        QTest::newRow("sign before mark") << QByteArray("-0x5") << D;
+        QTest::newRow("plus before dollar") << QByteArray("+$5") << D;
+        QTest::newRow("two marks") << QByteArray("$0x5") << D;
+        QTest::newRow("bad hex digit") << QByteArray("$5G") << D;
+        QTest::newRow("hex then space") << QByteArray("$5 ") << D;
+        QTest::newRow("00x") << QByteArray("00x5") << D;
+        QTest::newRow("escaped line break") << QByteArray("5\\n") << D;
+    }
+
+    void readsIntegers()
+    {
+        QFETCH(QByteArray, Text);
+        QFETCH(int, Expected);
+        SetIni("[options]\nobtiz=" + Text.toStdString() + "\n");
+        TSettingsStore Store(StoreName);
+        QCOMPARE(Store.ReadInteger("options", "obtiz", -999), Expected);
+    }
+
+    void writesIntegersAsDecimal_data()
+    {
+        QTest::addColumn<int>("Value");
+        QTest::addColumn<QString>("Text");
+        QTest::newRow("negative") << -5 << "-5";
+        QTest::newRow("zero") << 0 << "0";
+        QTest::newRow("positive") << 150 << "150";
+        QTest::newRow("largest") << INT_MAX << "2147483647";
+        QTest::newRow("smallest") << INT_MIN << "-2147483648";
+    }
+
+    void writesIntegersAsDecimal()
+    {
+        QFETCH(int, Value);
+        QFETCH(QString, Text);
+        TSettingsStore Store(StoreName);
+        Store.WriteInteger("OPTIONS", "topa", Value);
+        QCOMPARE(FileBytes(IniPath()), "[OPTIONS]\ntopa=" + Text.toStdString() + "\n");
+        QCOMPARE(Store.ReadString("options", "TOPA", "?"), Text.toStdString());
+        QCOMPARE(Store.ReadInteger("options", "TOPA", 1), Value);
+    }
+
+    void namesIgnoreCase_data()
+    {
+        QTest::addColumn<QString>("WriteSection");
+        QTest::addColumn<QString>("WriteName");
+        QTest::addColumn<QString>("ReadSection");
+        QTest::addColumn<QString>("ReadName");
+        QTest::addColumn<bool>("Found");
+        QTest::newRow("best result") << "options" << "BestL" << "options" << "bestL" << true;
+        QTest::newRow("window position") << "OPTIONS" << "topa" << "options" << "TOPA" << true;
+        QTest::newRow("mixed") << "oPtIoNs" << "ObTiZ" << "OpTiOnS" << "oBtIz" << true;
+        QTest::newRow("other section") << "options" << "obtiz" << "option" << "obtiz" << false;
+        QTest::newRow("other name") << "options" << "BestL" << "options" << "bestLi" << false;
+    }
+
+    void namesIgnoreCase()
+    {
+        QFETCH(QString, WriteSection);
+        QFETCH(QString, WriteName);
+        QFETCH(QString, ReadSection);
+        QFETCH(QString, ReadName);
+        QFETCH(bool, Found);
+        TSettingsStore Store(StoreName);
+        Store.WriteString(WriteSection.toStdString(), WriteName.toStdString(), "value");
+        QCOMPARE(Store.ReadString(ReadSection.toStdString(), ReadName.toStdString(), "default"),
+                 std::string(Found ? "value" : "default"));
+    }
+
+    void namesKeepTheSpellingThatCreatedThem()
+    {
+        TSettingsStore Store(StoreName);
+        Store.WriteInteger("OPTIONS", "topa", 1);
+        Store.WriteInteger("options", "TOPA", 2);
+        Store.WriteString("options", "BestL", "a");
+        Store.WriteString("Options", "bestl", "b");
+        QCOMPARE(FileBytes(IniPath()), std::string("[OPTIONS]\ntopa=2\nBestL=b\n"));
+    }
+
+    void textsRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("Text");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("spaces at both ends") << QByteArray("  Jan Novák  ");
+        QTest::newRow("ampersand") << QByteArray("&");
+        QTest::newRow("default name") << QByteArray("Anonymní");
+        QTest::newRow("difficulty") << QByteArray("Těžká");
+        QTest::newRow("INI characters") << QByteArray("=;#[x]=&");
+        QTest::newRow("section and value inside")
+            << QByteArray("a\n[options]\nobtiz=5\r\n[OPTIONS]\r\ntopa=1\rb\n");
+        QTest::newRow("ends with a line break") << QByteArray("Jan\n");
+        QTest::newRow("backslashes") << QByteArray("C:\\temp\\");
+        QTest::newRow("escape look-alikes") << QByteArray("\\n\\r\\0\\\\\\");
+        QTest::newRow("NUL inside") << QByteArray("a\0b\0", 4);
+        QTest::newRow("not UTF-8") << QByteArray("\xff\xfe\x80 \xc3");
+        QByteArray Long;
+        for (int I = 0; Long.size() < 100 * 1024; ++I)
+            Long += "Těžká\\\n=[" + QByteArray::number(I);
+        QTest::newRow("100 KB") << Long;
+    }
+
+    void textsRoundTrip()
+    {
+        QFETCH(QByteArray, Text);
+        const std::string Value = Text.toStdString();
+        TSettingsStore Store(StoreName);
+        Store.WriteInteger("options", "obtiz", 4);
+        Store.WriteString("options", "BestL", Value);
+        Store.WriteInteger("options", "BestLi", 77);
+
+        // Through a fresh object, and after other values have been rewritten.
+        TSettingsStore Other(StoreName);
+        QCOMPARE(Shown(Other.ReadString("options", "bestL", "default")), Shown(Value));
+        Other.WriteInteger("options", "obtiz", 5);
+        Other.WriteInteger("OPTIONS", "topa", 10);
+        QCOMPARE(Shown(Store.ReadString("options", "bestL", "default")), Shown(Value));
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 0), 5);
+        QCOMPARE(Store.ReadInteger("options", "bestLi", 0), 77);
+
+        const std::string File = FileBytes(IniPath());
+        QCOMPARE(int(std::count(File.begin(), File.end(), '\n')), 5);
+        QCOMPARE(int(std::count(File.begin(), File.end(), '[')),
+                 1 + int(std::count(Value.begin(), Value.end(), '[')));
+        QVERIFY(File.find('\r') == std::string::npos);
+        QVERIFY(File.find('\0') == std::string::npos);
+
+        // Replacing the awkward text in place keeps the file's shape too.
+        Store.WriteString("options", "bestL", "Eva");
+        QCOMPARE(FileBytes(IniPath()), std::string("[options]\nobtiz=5\nBestL=Eva\nBestLi=77\ntopa=10\n"));
+    }
+
+    void emptyTextIsNoNumber()
+    {
+        TSettingsStore Store(StoreName);
+        Store.WriteString("options", "bestLi", "");
+        QCOMPARE(Store.ReadString("options", "bestLi", "default"), std::string());
+        QCOMPARE(Store.ReadInteger("options", "bestLi", 999), 999);
+    }
+
+    void awkwardNamesCannotBreakTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("Section");
+        QTest::addColumn<QByteArray>("Name");
+        QTest::newRow("equals sign") << QByteArray("options") << QByteArray("a=b");
+        QTest::newRow("starts with equals") << QByteArray("options") << QByteArray("=x");
+        QTest::newRow("empty name") << QByteArray("options") << QByteArray("");
+        QTest::newRow("looks like a section") << QByteArray("options") << QByteArray("[OPTIONS]");
+        QTest::newRow("looks like a comment") << QByteArray("options") << QByteArray(";obtiz");
+        QTest::newRow("hash") << QByteArray("options") << QByteArray("#obtiz");
+        QTest::newRow("line break and value")
+            << QByteArray("options") << QByteArray("x\nobtiz=7\n[other]\ny");
+        QTest::newRow("ends with backslash") << QByteArray("options") << QByteArray("x\\");
+        QTest::newRow("backslash equals") << QByteArray("options") << QByteArray("x\\=y");
+        QTest::newRow("NUL") << QByteArray("options") << QByteArray("a\0b", 3);
+        QTest::newRow("spaces") << QByteArray("options") << QByteArray(" obtiz ");
+        QTest::newRow("100 KB name") << QByteArray("options") << QByteArray(100 * 1024, 'n');
+        QTest::newRow("bracket in section") << QByteArray("a]b") << QByteArray("x");
+        QTest::newRow("section ends with bracket") << QByteArray("a]") << QByteArray("x");
+        QTest::newRow("section ends with space") << QByteArray("options ") << QByteArray("obtiz");
+        QTest::newRow("empty section") << QByteArray("") << QByteArray("x");
+        QTest::newRow("section with line break")
+            << QByteArray("x]\n[options]\nobtiz=7\n[y") << QByteArray("obtiz");
+        QTest::newRow("section ends with backslash") << QByteArray("opt\\") << QByteArray("x");
+    }
+
+    void awkwardNamesCannotBreakTheFile()
+    {
+        QFETCH(QByteArray, Section);
+        QFETCH(QByteArray, Name);
+        const std::string S = Section.toStdString(), N = Name.toStdString();
+        TSettingsStore Store(StoreName);
+        Store.WriteInteger("options", "obtiz", 4);
+        Store.WriteString(S, N, "value");
+        Store.WriteInteger("options", "obtiz", 3);
+        Store.WriteString(S, N, "again");
+        Store.WriteString("OPTIONS", "BestL", "Eva");
+
+        QCOMPARE(Store.ReadString(S, N, "default"), std::string("again"));
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 0), 3);
+        QCOMPARE(Store.ReadString("options", "bestL", "default"), std::string("Eva"));
+        QCOMPARE(Store.ReadString("other", "y", "default"), std::string("default"));
+        QCOMPARE(Store.ReadString(S, N + "x", "default"), std::string("default"));
+        const std::string File = FileBytes(IniPath());
+        QCOMPARE(int(std::count(File.begin(), File.end(), '\n')), S == "options" ? 4 : 6);
+    }
+
+    void foreignLinesSurviveByteForByte()
+    {
+        SetIni("; zorvak settings\r\n"
+               "# edited by hand\n"
+               "stray line\n"
+               "obtiz=1\n"
+               "\n"
+               "[Other Program]\n"
+               "key=value ; not a comment\n"
+               "[OPTIONS]\n"
+               "topa=10\n"
+               "; where the window goes\n"
+               "lefta=20\r\n"
+               "[broken\n"
+               "\n"
+               "# colours follow\n"
+               "[colors]   \n"
+               "bg=#fff");
+        TSettingsStore Store(StoreName);
+        Store.WriteInteger("options", "lefta", 25);
+        Store.WriteInteger("Options", "obtiz", 5);
+        Store.WriteString("options", "BestL", "Jan");
+        Store.WriteString("Colors", "fg", "#000");
+        Store.WriteString("new", "a", "b");
+        QCOMPARE(FileBytes(IniPath()), std::string("; zorvak settings\r\n"
+                                                   "# edited by hand\n"
+                                                   "stray line\n"
+                                                   "obtiz=1\n"
+                                                   "\n"
+                                                   "[Other Program]\n"
+                                                   "key=value ; not a comment\n"
+                                                   "[OPTIONS]\n"
+                                                   "topa=10\n"
+                                                   "; where the window goes\n"
+                                                   "lefta=25\r\n"
+                                                   "obtiz=5\n"
+                                                   "BestL=Jan\n"
+                                                   "[broken\n"
+                                                   "\n"
+                                                   "# colours follow\n"
+                                                   "[colors]   \n"
+                                                   "bg=#fff\n"
+                                                   "fg=#000\n"
+                                                   "\n"
+                                                   "[new]\n"
+                                                   "a=b\n"));
+    }
+
+    void readsHandEditedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("File");
+        QTest::addColumn<QByteArray>("Name");
+        QTest::addColumn<QByteArray>("Expected");
+        QTest::newRow("Windows line breaks") << QByteArray("[Options]\r\nObtiz=5\r\n") << QByteArray("obtiz") << QByteArray("5");
+        QTest::newRow("no final line break") << QByteArray("[options]\nobtiz=5") << QByteArray("obtiz") << QByteArray("5");
+        QTest::newRow("spaces after header") << QByteArray("[options] \t\nobtiz=5\n") << QByteArray("obtiz") << QByteArray("5");
+        QTest::newRow("spaces after equals kept") << QByteArray("[options]\nobtiz= 5 \n") << QByteArray("obtiz") << QByteArray(" 5 ");
+        QTest::newRow("name is exact") << QByteArray("[options]\nobtiz =5\n") << QByteArray("obtiz") << QByteArray("<default>");
+        QTest::newRow("before any section") << QByteArray("obtiz=5\n[options]\n") << QByteArray("obtiz") << QByteArray("<default>");
+        QTest::newRow("in another section") << QByteArray("[options]\n[other] \nobtiz=5\n") << QByteArray("obtiz") << QByteArray("<default>");
+        QTest::newRow("commented out") << QByteArray("[options]\n;obtiz=5\n#obtiz=6\n") << QByteArray("obtiz") << QByteArray("<default>");
+        QTest::newRow("first of two") << QByteArray("[options]\nobtiz=3\nOBTIZ=5\n") << QByteArray("obtiz") << QByteArray("3");
+        QTest::newRow("section written twice") << QByteArray("[options]\na=1\n[x]\n[OPTIONS]\nobtiz=5\n") << QByteArray("obtiz") << QByteArray("5");
+        QTest::newRow("unknown escape kept") << QByteArray("[options]\nbestL=C:\\temp\\\n") << QByteArray("bestL") << QByteArray("C:\\temp\\");
+        QTest::newRow("known escapes") << QByteArray("[options]\nbestL=a\\\\b\\nc\\=d\n") << QByteArray("bestL") << QByteArray("a\\b\nc=d");
+        QTest::newRow("escaped name") << QByteArray("[options]\nbest\\=L=x=y\n") << QByteArray("best=l") << QByteArray("x=y");
+        static const char NulLine[] = "[options]\nbestL=a\0b\n";
+        QTest::newRow("NUL in line") << QByteArray(NulLine, sizeof NulLine - 1) << QByteArray("bestL") << QByteArray("a\0b", 3);
+    }
+
+    void readsHandEditedFiles()
+    {
+        QFETCH(QByteArray, File);
+        QFETCH(QByteArray, Name);
+        QFETCH(QByteArray, Expected);
+        SetIni(File.toStdString());
+        TSettingsStore Store(StoreName);
+        QCOMPARE(Store.ReadString("options", Name.toStdString(), "<default>"), Expected.toStdString());
+    }
+
+    void newValuesGoToTheFirstSectionOfTheirName()
+    {
+        SetIni("[options]\na=1\n[x]\n[OPTIONS]\nb=2\n");
+        TSettingsStore Store(StoreName);
+        Store.WriteString("options", "c", "3");
+        Store.WriteString("options", "b", "4");
+        QCOMPARE(FileBytes(IniPath()), std::string("[options]\na=1\nc=3\n[x]\n[OPTIONS]\nb=4\n"));
+    }
+
+    void binaryFileIsKeptAndStillUsable()
+    {
+        std::string Garbage;
+        uint32_t Seed = 12345;
+        for (int I = 0; I < 8192; ++I) {
+            Seed = Seed * 1103515245u + 12345u;
+            Garbage += static_cast<char>(Seed >> 24);
+        }
+        Garbage += "\n[x\n=\n\\\n[]\n";
+        SetIni(Garbage);
+        TSettingsStore Store(StoreName);
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), 4);
+        Store.WriteInteger("options", "obtiz", 5);
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), 5);
+        const std::string File = FileBytes(IniPath());
+        QCOMPARE(Shown(File.substr(0, Garbage.size())), Shown(Garbage));
+        QCOMPARE(File.substr(Garbage.size()), std::string("\n[options]\nobtiz=5\n"));
+    }
+
+    void failedWritesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("Obstacle");
+        QTest::addColumn<QByteArray>("Section");
+        QTest::addColumn<QByteArray>("Name");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("file is a folder")
+            << "file is a folder" << QByteArray("options") << QByteArray("obtiz") << "Failed to create key options";
+        QTest::newRow("folder is a file")
+            << "folder is a file" << QByteArray("OPTIONS") << QByteArray("topa") << "Failed to create key OPTIONS";
+        QTest::newRow("no lock, section exists")
+            << "lock is a folder" << QByteArray("Options") << QByteArray("BestLi") << "Failed to set data for 'BestLi'";
+        QTest::newRow("no lock, new section")
+            << "lock is a folder" << QByteArray("colors") << QByteArray("bg") << "Failed to create key colors";
+        QTest::newRow("no temporary file")
+            << "temporary is a folder" << QByteArray("options") << QByteArray("bestL") << "Failed to set data for 'bestL'";
+        QTest::newRow("disk full")
+            << "disk full" << QByteArray("OPTIONS") << QByteArray("bestT") << "Failed to set data for 'bestT'";
+        QTest::newRow("disk full, new section")
+            << "disk full" << QByteArray("Colors") << QByteArray("bg") << "Failed to create key Colors";
+    }
+
+    void failedWritesChangeNothing()
+    {
+        QFETCH(QString, Obstacle);
+        QFETCH(QByteArray, Section);
+        QFETCH(QByteArray, Name);
+        QFETCH(QString, Message);
+        const std::string Existing = "; mine\n[options]\nobtiz=4\n";
+        const QString ConfigFile = FTemp->path() + "/config";
+        if (Obstacle == "folder is a file") {
+            SetFileBytes(ConfigFile, Existing);
+        } else if (Obstacle == "file is a folder") {
+            QVERIFY(QDir().mkpath(IniPath()));
+        } else {
+            SetIni(Existing);
+            if (Obstacle == "lock is a folder")
+                QVERIFY(QDir().mkpath(IniPath() + ".lock"));
+            if (Obstacle == "temporary is a folder")
+                QVERIFY(QDir().mkpath(IniPath() + ".tmp"));
+        }
+
+        TSettingsStore Store(StoreName);
+        std::string Error;
+        {
+            std::unique_ptr<TFileSizeLimit> Limit;
+            if (Obstacle == "disk full")
+                Limit = std::make_unique<TFileSizeLimit>(Existing.size() + 100);
+            Error = Thrown([&] {
+                Store.WriteString(Section.toStdString(), Name.toStdString(), std::string(4096, 'x'));
+            });
+        }
+        QCOMPARE(QString::fromStdString(Error), Message);
+
+        if (Obstacle == "folder is a file") {
+            QCOMPARE(FileBytes(ConfigFile), Existing);
+        } else if (Obstacle == "file is a folder") {
+            QVERIFY(QFileInfo(IniPath()).isDir());
+            QCOMPARE(QDir(IniPath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+            QCOMPARE(Store.ReadInteger("options", "obtiz", 3), 3);
+        } else {
+            QCOMPARE(FileBytes(IniPath()), Existing);
+            QCOMPARE(Store.ReadInteger("options", "obtiz", 3), 4);
+            if (Obstacle == "disk full")
+                QVERIFY(!QFileInfo::exists(IniPath() + ".tmp"));
+        }
+    }
+
+    void writesKeepTheFilesMode()
+    {
+        SetIni("[options]\nobtiz=4\n");
+        QVERIFY(::chmod(IniPath().toLocal8Bit().constData(), 0640) == 0);
+        TSettingsStore Store(StoreName);
+        Store.WriteInteger("options", "obtiz", 5);
+        struct stat Info;
+        QVERIFY(::stat(IniPath().toLocal8Bit().constData(), &Info) == 0);
+        QCOMPARE(Info.st_mode & 07777, mode_t(0640));
+    }
+
+    void writesRecreateAMissingFolder()
+    {
+        TSettingsStore Store(StoreName);
+        QVERIFY(QDir(FTemp->path() + "/config").removeRecursively());
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), 4);
+        Store.WriteInteger("options", "obtiz", 3);
+        QCOMPARE(FileBytes(IniPath()), std::string("[options]\nobtiz=3\n"));
+    }
+
+    void twoStoresInThreadsLoseNothing()
+    {
+        const int Count = 150;
+        std::atomic<int> Failures = 0;
+        auto Writer = [&](const std::string& Prefix) {
+            try {
+                TSettingsStore Store(StoreName);
+                for (int I = 0; I < Count; ++I)
+                    Store.WriteInteger(I % 2 ? "options" : "OPTIONS", Prefix + std::to_string(I), I);
+            } catch (...) {
+                ++Failures;
+            }
+        };
+        std::thread A(Writer, "a"), B(Writer, "b");
+        A.join();
+        B.join();
+        QCOMPARE(Failures.load(), 0);
+        TSettingsStore Store(StoreName);
+        for (int I = 0; I < Count; ++I) {
+            QCOMPARE(Store.ReadInteger("options", "a" + std::to_string(I), -1), I);
+            QCOMPARE(Store.ReadInteger("options", "b" + std::to_string(I), -1), I);
+        }
+    }
+
+    void twoProcessesKeepEachOthersValues()
+    {
+        const int Count = 150;
+        int Gate[2];
+        QVERIFY(::pipe(Gate) == 0);
+        auto Writer = [&](const std::string& Prefix) {
+            return Spawn([&] {
+                ::close(Gate[1]);
+                char Byte;
+                (void)::read(Gate[0], &Byte, 1);   // both start together
+                TSettingsStore Store(StoreName);
+                for (int I = 0; I < Count; ++I) {
+                    Store.WriteInteger("options", Prefix + "last", I);
+                    Store.WriteString("options", Prefix + std::to_string(I), "Těžká " + std::to_string(I));
+                }
+            });
+        };
+        pid_t A = Writer("a"), B = Writer("b");
+        ::close(Gate[0]);
+        ::close(Gate[1]);
+        QVERIFY(ExitedCleanly(A));
+        QVERIFY(ExitedCleanly(B));
+
+        TSettingsStore Store(StoreName);
+        for (const std::string Prefix : {"a", "b"}) {
+            QCOMPARE(Store.ReadInteger("options", Prefix + "last", -1), Count - 1);
+            for (int I = 0; I < Count; ++I)
+                QCOMPARE(Store.ReadString("options", Prefix + std::to_string(I), ""),
+                         "Těžká " + std::to_string(I));
+        }
+    }
+
+    void killedWriterLeavesAWholeFile()
+    {
+        const int Values = 10;
+        auto Name = [](int J) { return "v" + std::to_string(J); };
+        TSettingsStore Store(StoreName);
+        for (int J = 0; J < Values; ++J)
+            Store.WriteInteger("options", Name(J), 0);
+
+        for (int Round = 0; Round < 8; ++Round) {
+            const int Start = Store.ReadInteger("options", Name(0), -1);
+            pid_t Child = Spawn([&] {
+                TSettingsStore Writer(StoreName);
+                for (int Generation = Start + 1;; ++Generation)
+                    for (int J = 0; J < Values; ++J)
+                        Writer.WriteInteger("options", Name(J), Generation);
+            });
+            // Let the writer get going, a little further each round, then kill it.
+            while (Store.ReadInteger("options", Name(Round % Values), -1) < Start + 2) {
+                int Status;
+                QVERIFY2(::waitpid(Child, &Status, WNOHANG) == 0, "writer stopped by itself");
+                ::usleep(100);
+            }
+            QVERIFY(::kill(Child, SIGKILL) == 0);
+            int Status;
+            QCOMPARE(::waitpid(Child, &Status, 0), Child);
+            QVERIFY(WIFSIGNALED(Status));
+
+            // Each value is the old or the new generation, written in order.
+            std::string Expected = "[options]\n";
+            const int First = Store.ReadInteger("options", Name(0), -1);
+            for (int J = 0; J < Values; ++J) {
+                const int Value = Store.ReadInteger("options", Name(J), -1);
+                QVERIFY2(Value == First || Value == First - 1, qPrintable(QString::number(Value)));
+                QVERIFY(J == 0 || Value <= Store.ReadInteger("options", Name(J - 1), -1));
+                Expected += Name(J) + "=" + std::to_string(Value) + "\n";
+            }
+            QCOMPARE(FileBytes(IniPath()), Expected);
+        }
+        // The lock died with the writer.
+        Store.WriteInteger("options", "after", 1);
+        QCOMPARE(Store.ReadInteger("options", "after", 0), 1);
+    }
+
+    void errorBoxText_data()
+    {
+        QTest::addColumn<QByteArray>("Message");
+        QTest::addColumn<QByteArray>("Expected");
+        QTest::newRow("create") << QByteArray("Failed to create key options") << QByteArray("Failed to create key options.");
+        QTest::newRow("set data") << QByteArray("Failed to set data for 'bestLi'") << QByteArray("Failed to set data for 'bestLi'");
+        QTest::newRow("full stop") << QByteArray("Done.") << QByteArray("Done.");
+        QTest::newRow("after full stop") << QByteArray("a/") << QByteArray("a/.");
+        QTest::newRow("before full stop") << QByteArray("a-") << QByteArray("a-");
+        QTest::newRow("exclamation") << QByteArray("a!") << QByteArray("a!");
+        QTest::newRow("digit") << QByteArray("a1") << QByteArray("a1.");
+        QTest::newRow("Czech letter") << QByteArray("Těžká") << QByteArray("Těžká.");
+        QTest::newRow("empty") << QByteArray("") << QByteArray("");
+    }
+
+    void errorBoxText()
+    {
+        QFETCH(QByteArray, Message);
+        QFETCH(QByteArray, Expected);
+        QCOMPARE(ErrorBoxText(Message.toStdString()), Expected.toStdString());
+    }
+};
+
+QTEST_APPLESS_MAIN(TSettingsStoreTest)
+#include "SettingsStoreTest.moc"
