@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+
+// A one-line edit box with a flat one-pixel border line and a background colour of its own.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* Parent);
+
+    // In the parent's client coordinates.
+    void SetBounds(int Left, int Top, int Width, int Height);
+
+    QColor Color() const { return FColor; }
+    void SetColor(const QColor& Value);
+
+private:
+    QColor FColor;
+};

@@ -1,0 +1,104 @@
+#include "controls/ExplorerPopup.h"
+
+#include "controls/Panel.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QScreen>
+
+TExplorerPopup::TExplorerPopup(QWidget* Owner)
+    : QObject(Owner)
+    , FOwner(Owner)
+    , FPanel(new TPanel(Owner))
+{
+    FPanel->hide();
+    ScreenSize = [] { return QGuiApplication::primaryScreen()->size(); };
+}
+
+TExplorerPopup::~TExplorerPopup()
+{
+    CloseUp();
+}
+
+QPoint TExplorerPopup::Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize PanelSize, QSize Screen)
+{
+    QPoint At(AnchorTopLeft.x(), AnchorTopLeft.y() + AnchorHeight);
+    if (Screen.height() < At.y() + PanelSize.height())
+        At.setY(AnchorTopLeft.y() - PanelSize.height());
+    if (Screen.width() < At.x() + PanelSize.width())
+        At.setX(Screen.width() - PanelSize.width());
+    return At;
+}
+
+void TExplorerPopup::DropDown(const QWidget* Anchor)
+{
+    if (FWindow || !FOwner)
+        return;
+    FWindow = new QWidget(FOwner->window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // The keyboard stays with the window that had it.
+    FWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+    FWindow->setFixedSize(FPanel->size());
+    FPanel->setParent(FWindow);
+    FPanel->move(0, 0);
+    FPanel->show();
+    FWindow->move(Placement(Anchor->mapToGlobal(QPoint(0, 0)), Anchor->height(), FPanel->size(), ScreenSize()));
+
+    qApp->installEventFilter(this);
+    FWindow->show();
+    QEventLoop Loop;
+    FLoop = &Loop;
+    Loop.exec();
+    FLoop = nullptr;
+    // The loop also ends when the whole program is told to exit.
+    CloseUp();
+}
+
+void TExplorerPopup::CloseUp()
+{
+    if (!FWindow)
+        return;
+    qApp->removeEventFilter(this);
+    FPanel->hide();
+    FPanel->setParent(FOwner);
+    FPanel->hide();
+    FWindow->hide();
+    // Closing may come from a click inside the window, still on the stack.
+    FWindow->deleteLater();
+    FWindow = nullptr;
+    if (FLoop)
+        FLoop->exit();
+}
+
+bool TExplorerPopup::Inside(QPoint ScreenPos) const
+{
+    const QRect Frame = FWindow->geometry();
+    return Frame.x() <= ScreenPos.x() && ScreenPos.x() <= Frame.x() + Frame.width()
+        && Frame.y() <= ScreenPos.y() && ScreenPos.y() <= Frame.y() + Frame.height();
+}
+
+bool TExplorerPopup::eventFilter(QObject* Watched, QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick: {
+        const auto* Mouse = static_cast<const QMouseEvent*>(Event);
+        if (FWindow && Mouse->button() == Qt::LeftButton && !Inside(Mouse->globalPosition().toPoint()))
+            CloseUp();
+        break;
+    }
+    case QEvent::Quit:
+        CloseUp();
+        break;
+    case QEvent::Hide:
+        if (FOwner && Watched == FOwner->window())
+            CloseUp();
+        break;
+    default:
+        break;
+    }
+    // The press goes on to what lies under the pointer.
+    return false;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+
+class QEventLoop;
+class QWidget;
+class TPanel;
+
+// A drop-down: its panel, hidden in its owner, opens in a borderless stay-on-top window of
+// its own below an anchor. A left press anywhere outside it, in any of the program's windows,
+// closes it and still reaches what lies under the pointer; so does a request to quit, or the
+// owner's window going away. Keys and a change of the active window leave it open.
+class TExplorerPopup : public QObject {
+    Q_OBJECT
+public:
+    explicit TExplorerPopup(QWidget* Owner);
+    ~TExplorerPopup() override;
+
+    // The panel the drop-down shows; fill it with controls and size it.
+    TPanel* Panel() const { return FPanel; }
+
+    // Opens the drop-down and returns once it has closed; the program's windows stay live and
+    // timers fire meanwhile. Does nothing while it is open.
+    void DropDown(const QWidget* Anchor);
+    // Closes it and gives the panel back to the owner, hidden. Does nothing while closed.
+    void CloseUp();
+
+    bool IsOpen() const { return FWindow != nullptr; }
+    // The drop-down's own window while it is open.
+    QWidget* PopupWindow() const { return FWindow; }
+
+    // The screen size the placement keeps to; the primary screen's unless replaced.
+    std::function<QSize()> ScreenSize;
+
+    // Where the drop-down's top-left corner goes: below the anchor, above it where the screen
+    // ends too soon, and moved left where it would pass the screen's right edge.
+    static QPoint Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize PanelSize, QSize Screen);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    bool Inside(QPoint ScreenPos) const;
+
+    QPointer<QWidget> FOwner;
+    TPanel* FPanel;
+    QWidget* FWindow = nullptr;
+    QEventLoop* FLoop = nullptr;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QPainter;
+class TSurface;
+
+// A control without a window of its own: its surface draws it and hands it the mouse.
+// The surface owns it; controls are drawn in creation order, each over the earlier ones.
+class TGraphicControl {
+public:
+    explicit TGraphicControl(TSurface* Parent);
+    virtual ~TGraphicControl();
+    TGraphicControl(const TGraphicControl&) = delete;
+    TGraphicControl& operator=(const TGraphicControl&) = delete;
+
+    TSurface* Parent() const { return FParent; }
+
+    // Geometry in the parent's client coordinates.
+    int Left() const { return FBounds.left(); }
+    int Top() const { return FBounds.top(); }
+    int Width() const { return FBounds.width(); }
+    int Height() const { return FBounds.height(); }
+    QRect BoundsRect() const { return FBounds; }
+    // A control with a size rule of its own keeps Left and Top and may take another size.
+    void SetBounds(int Left, int Top, int Width, int Height);
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+
+    // Marks the control's rectangle for the next paint pass.
+    void Invalidate() const;
+
+protected:
+    friend class TSurface;
+
+    // Draws in the control's own coordinates, clipped to its rectangle.
+    virtual void Paint(QPainter& Painter) const = 0;
+    // The size the control takes when given Requested; the default keeps it.
+    virtual QSize AdjustedSize(QSize Requested) const { return Requested; }
+    // Re-applies the size rule after what it depends on has changed.
+    void UpdateSize();
+
+    // Whether a point (own coordinates, inside the rectangle) belongs to the control.
+    virtual bool HitTest(QPoint) const { return true; }
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+    virtual void MouseDown(Qt::MouseButton, QPoint) {}
+    virtual void MouseMove(QPoint) {}
+    // The last call of a mouse sequence: it may fire a click, whose handler may run a nested loop.
+    virtual void MouseUp(Qt::MouseButton, QPoint) {}
+
+private:
+    void SetBoundsRect(const QRect& Value);
+
+    TSurface* FParent;
+    QRect FBounds;
+    QSize FRequestedSize;
+    bool FVisible = true;
+};

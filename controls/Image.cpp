@@ -1,0 +1,41 @@
+#include "controls/Image.h"
+
+#include <QPainter>
+
+TImage::TImage(TSurface* Parent)
+    : TGraphicControl(Parent)
+{
+}
+
+void TImage::SetPicture(const QImage& Value)
+{
+    FPicture = Value;
+    Invalidate();
+    UpdateSize();
+}
+
+void TImage::SetStretch(bool Value)
+{
+    if (Value == FStretch)
+        return;
+    FStretch = Value;
+    Invalidate();
+    UpdateSize();
+}
+
+QSize TImage::AdjustedSize(QSize Requested) const
+{
+    return FStretch || FPicture.isNull() ? Requested : FPicture.size();
+}
+
+void TImage::Paint(QPainter& Painter) const
+{
+    if (FPicture.isNull())
+        return;
+    // Without smoothing the painter scales by nearest neighbour, so a strip stays uniform.
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (FStretch)
+        Painter.drawImage(QRect(0, 0, Width(), Height()), FPicture);
+    else
+        Painter.drawImage(0, 0, FPicture);
+}

@@ -1,0 +1,120 @@
+#include "controls/Label.h"
+
+#include "controls/Colors.h"
+#include "controls/Surface.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <limits>
+
+TLabel::TLabel(TSurface* Parent)
+    : TGraphicControl(Parent)
+    , FFont(Parent->font())
+    , FFontColor(WindowTextColor)
+{
+    UpdateSize();
+}
+
+void TLabel::Changed()
+{
+    Invalidate();
+    UpdateSize();
+}
+
+void TLabel::SetCaption(const QString& Value)
+{
+    if (Value == FCaption)
+        return;
+    FCaption = Value;
+    Changed();
+}
+
+void TLabel::SetFont(const QFont& Value)
+{
+    if (Value == FFont)
+        return;
+    FFont = Value;
+    Changed();
+}
+
+void TLabel::SetFontColor(const QColor& Value)
+{
+    if (Value == FFontColor)
+        return;
+    FFontColor = Value;
+    Invalidate();
+}
+
+QColor TLabel::Color() const
+{
+    return FColor.isValid() ? FColor : Parent()->Color();
+}
+
+void TLabel::SetColor(const QColor& Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    Invalidate();
+}
+
+void TLabel::SetTransparent(bool Value)
+{
+    if (Value == FTransparent)
+        return;
+    FTransparent = Value;
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool Value)
+{
+    if (Value == FAutoSize)
+        return;
+    FAutoSize = Value;
+    Changed();
+}
+
+void TLabel::SetWordWrap(bool Value)
+{
+    if (Value == FWordWrap)
+        return;
+    FWordWrap = Value;
+    Changed();
+}
+
+void TLabel::SetAlignment(Qt::Alignment Value)
+{
+    if (Value == FAlignment)
+        return;
+    FAlignment = Value;
+    Invalidate();
+}
+
+int TLabel::TextFlags() const
+{
+    return int(Qt::TextShowMnemonic | Qt::AlignTop | (FAlignment & Qt::AlignHorizontal_Mask))
+        | (FWordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
+QSize TLabel::AdjustedSize(QSize Requested) const
+{
+    if (!FAutoSize)
+        return Requested;
+    const QFontMetrics Metrics(FFont);
+    if (!FWordWrap)
+        return Metrics.size(TextFlags(), FCaption);
+    const QRect Lines = Metrics.boundingRect(
+        QRect(0, 0, Requested.width(), std::numeric_limits<int>::max() / 2), TextFlags(), FCaption);
+    return QSize(Requested.width(), std::max(Lines.height(), Metrics.height()));
+}
+
+void TLabel::Paint(QPainter& Painter) const
+{
+    const QRect Area(0, 0, Width(), Height());
+    if (!FTransparent)
+        Painter.fillRect(Area, Color());
+    Painter.setFont(FFont);
+    Painter.setPen(FFontColor);
+    Painter.drawText(Area, TextFlags(), FCaption);
+}

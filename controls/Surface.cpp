@@ -1,0 +1,298 @@
+#include "controls/Surface.h"
+
+#include "controls/Colors.h"
+#include "controls/GraphicControl.h"
+
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+TSurface::TSurface(QWidget* Parent, Qt::WindowFlags Flags)
+    : QWidget(Parent, Flags)
+    , FColor(FaceColor)
+{
+    // Every pixel is painted by paintEvent: nothing is erased first, so nothing flickers.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+TSurface::~TSurface()
+{
+    while (!FControls.empty())
+        delete FControls.back();
+}
+
+void TSurface::SetColor(const QColor& Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    update();
+}
+
+void TSurface::SetBorderLine(bool Value)
+{
+    if (Value == FBorderLine)
+        return;
+    FBorderLine = Value;
+    update();
+    if (FAutoSize)
+        AdjustToContents();
+}
+
+QRect TSurface::ClientRect() const
+{
+    const int Line = FBorderLine ? 1 : 0;
+    return rect().adjusted(Line, Line, -Line, -Line);
+}
+
+QPoint TSurface::ClientOrigin() const
+{
+    return FBorderLine ? QPoint(1, 1) : QPoint(0, 0);
+}
+
+void TSurface::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    if (FAutoSize)
+        AdjustToContents();
+}
+
+void TSurface::AdjustToContents()
+{
+    QPoint Extent(0, 0);
+    for (const TGraphicControl* Control : FControls) {
+        if (Control->Visible())
+            Extent = QPoint(std::max(Extent.x(), Control->Left() + Control->Width()),
+                            std::max(Extent.y(), Control->Top() + Control->Height()));
+    }
+    const QPoint Origin = ClientOrigin();
+    for (const QObject* Object : children()) {
+        const auto* Child = qobject_cast<const QWidget*>(Object);
+        if (Child && !Child->isWindow() && Child->isVisibleTo(this)) {
+            const QRect Bounds = Child->geometry().translated(-Origin);
+            Extent = QPoint(std::max(Extent.x(), Bounds.x() + Bounds.width()),
+                            std::max(Extent.y(), Bounds.y() + Bounds.height()));
+        }
+    }
+    const QSize Wanted(Extent.x() + 2 * Origin.x(), Extent.y() + 2 * Origin.y());
+    if (Wanted != size())
+        ApplySize(Wanted);
+}
+
+void TSurface::ApplySize(QSize Value)
+{
+    if (isWindow())
+        setFixedSize(Value);
+    else
+        resize(Value);
+}
+
+void TSurface::AddControl(TGraphicControl* Control)
+{
+    FControls.push_back(Control);
+}
+
+void TSurface::RemoveControl(TGraphicControl* Control)
+{
+    if (FHovered == Control)
+        FHovered = nullptr;
+    if (FCaptured == Control)
+        FCaptured = nullptr;
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+    if (FAutoSize)
+        AdjustToContents();
+}
+
+void TSurface::ControlChanged(TGraphicControl* Control)
+{
+    if (!Control->Visible()) {
+        if (FHovered == Control)
+            SetHovered(nullptr);
+        if (FCaptured == Control)
+            FCaptured = nullptr;
+    }
+    if (FAutoSize)
+        AdjustToContents();
+}
+
+void TSurface::InvalidateClientRect(const QRect& Rect)
+{
+    update(Rect.translated(ClientOrigin()) & ClientRect());
+}
+
+void TSurface::paintEvent(QPaintEvent*)
+{
+    QPainter Painter(this);
+    const QRect Client = ClientRect();
+    if (FBorderLine) {
+        Painter.setPen(BorderLineColor);
+        Painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    Painter.fillRect(Client, FColor);
+    Painter.setClipRect(Client);
+    for (const TGraphicControl* Control : FControls) {
+        if (!Control->Visible() || Control->BoundsRect().isEmpty())
+            continue;
+        Painter.save();
+        Painter.translate(Client.topLeft() + Control->BoundsRect().topLeft());
+        Painter.setClipRect(QRect(QPoint(0, 0), Control->BoundsRect().size()), Qt::IntersectClip);
+        Control->Paint(Painter);
+        Painter.restore();
+    }
+}
+
+TGraphicControl* TSurface::ControlAt(QPoint WidgetPos) const
+{
+    if (!ClientRect().contains(WidgetPos) || !MouseOnSurface(WidgetPos) || childAt(WidgetPos))
+        return nullptr;
+    const QPoint Pos = WidgetPos - ClientOrigin();
+    for (auto It = FControls.rbegin(); It != FControls.rend(); ++It) {
+        TGraphicControl* Control = *It;
+        if (Control->Visible() && Control->BoundsRect().contains(Pos)
+            && Control->HitTest(Pos - Control->BoundsRect().topLeft()))
+            return Control;
+    }
+    return nullptr;
+}
+
+void TSurface::SetHovered(TGraphicControl* Control)
+{
+    if (Control == FHovered)
+        return;
+    TGraphicControl* Old = FHovered;
+    FHovered = Control;
+    if (Old)
+        Old->MouseLeave();
+    if (FHovered)
+        FHovered->MouseEnter();
+}
+
+void TSurface::mousePressEvent(QMouseEvent* Event)
+{
+    Event->accept();
+    const QPoint Pos = Event->position().toPoint();
+    if (FCaptured) {
+        FCaptured->MouseDown(Event->button(), Pos - ClientOrigin() - FCaptured->BoundsRect().topLeft());
+        return;
+    }
+    TGraphicControl* Control = ControlAt(Pos);
+    SetHovered(Control);
+    if (Control) {
+        FCaptured = Control;
+        Control->MouseDown(Event->button(), Pos - ClientOrigin() - Control->BoundsRect().topLeft());
+    } else if (Event->button() == Qt::LeftButton && ClientRect().contains(Pos) && MouseOnSurface(Pos)
+               && !childAt(Pos)) {
+        FBarePressed = true;
+    }
+}
+
+void TSurface::mouseMoveEvent(QMouseEvent* Event)
+{
+    Event->accept();
+    const QPoint Pos = Event->position().toPoint();
+    if (FCaptured) {
+        FCaptured->MouseMove(Pos - ClientOrigin() - FCaptured->BoundsRect().topLeft());
+        return;
+    }
+    SetHovered(ControlAt(Pos));
+    if (FHovered)
+        FHovered->MouseMove(Pos - ClientOrigin() - FHovered->BoundsRect().topLeft());
+}
+
+void TSurface::mouseReleaseEvent(QMouseEvent* Event)
+{
+    Event->accept();
+    const QPoint Pos = Event->position().toPoint();
+    if (FCaptured) {
+        TGraphicControl* Control = FCaptured;
+        if (Event->buttons() == Qt::NoButton) {
+            FCaptured = nullptr;
+            SetHovered(ControlAt(Pos));
+        }
+        // The click may open a nested loop in which this surface gets new presses:
+        // nothing of the surface's state is touched after it.
+        Control->MouseUp(Event->button(), Pos - ClientOrigin() - Control->BoundsRect().topLeft());
+        return;
+    }
+    if (FBarePressed && Event->button() == Qt::LeftButton) {
+        FBarePressed = false;
+        if (ClientRect().contains(Pos) && OnClick)
+            OnClick();
+    }
+}
+
+void TSurface::leaveEvent(QEvent* Event)
+{
+    if (!FCaptured)
+        SetHovered(nullptr);
+    QWidget::leaveEvent(Event);
+}
+
+void TSurface::ForgetMouse()
+{
+    FCaptured = nullptr;
+    FBarePressed = false;
+    SetHovered(nullptr);
+}
+
+void TSurface::showEvent(QShowEvent* Event)
+{
+    // Child windows tell of moves made while hidden only now.
+    if (FAutoSize)
+        AdjustToContents();
+    QWidget::showEvent(Event);
+}
+
+void TSurface::hideEvent(QHideEvent* Event)
+{
+    ForgetMouse();
+    QWidget::hideEvent(Event);
+}
+
+void TSurface::childEvent(QChildEvent* Event)
+{
+    if (Event->child()->isWidgetType()) {
+        if (Event->added())
+            Event->child()->installEventFilter(this);
+        else if (Event->removed()) {
+            Event->child()->removeEventFilter(this);
+            if (FAutoSize)
+                AdjustToContents();
+        }
+    }
+    QWidget::childEvent(Event);
+}
+
+bool TSurface::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched->parent() == this) {
+        switch (Event->type()) {
+        case QEvent::Enter:
+            // Qt tells a parent nothing when the pointer moves on into a child window.
+            if (!FCaptured)
+                SetHovered(nullptr);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            if (FAutoSize)
+                AdjustToContents();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void SetChildBounds(QWidget* Child, int Left, int Top, int Width, int Height)
+{
+    QPoint Origin(0, 0);
+    if (const auto* Surface = qobject_cast<const TSurface*>(Child->parentWidget()))
+        Origin = Surface->ClientRect().topLeft();
+    Child->setGeometry(Left + Origin.x(), Top + Origin.y(), Width, Height);
+}
