@@ -705,43 +705,65 @@ private slots:
         }
     }
 
-    void killedWriterLeavesAWholeFile()
+    void readersAndKilledWritersSeeOnlyWholeFiles()
     {
         const int Values = 10;
+        const std::string Pad(64 * 1024, 'p');   // makes each rewrite take a while
         auto Name = [](int J) { return "v" + std::to_string(J); };
         TSettingsStore Store(StoreName);
+        Store.WriteString("options", "pad", Pad);
         for (int J = 0; J < Values; ++J)
             Store.WriteInteger("options", Name(J), 0);
+        // One look at the file: every value is the old or the new generation,
+        // written in order, and nothing else has changed.
+        auto Whole = [&] {
+            std::istringstream File(FileBytes(IniPath()));
+            std::string Line;
+            if (!std::getline(File, Line) || Line != "[options]" || !std::getline(File, Line)
+                || Line != "pad=" + Pad)
+                return false;
+            int First = 0, Previous = 0;
+            for (int J = 0; J < Values; ++J) {
+                const std::string Prefix = Name(J) + "=";
+                if (!std::getline(File, Line) || Line.rfind(Prefix, 0) != 0)
+                    return false;
+                const int Value = std::stoi(Line.substr(Prefix.size()));
+                if (J == 0)
+                    First = Previous = Value;
+                if (Value > Previous || Value < First - 1 || Line != Prefix + std::to_string(Value))
+                    return false;
+                Previous = Value;
+            }
+            return File.peek() == EOF;
+        };
 
-        for (int Round = 0; Round < 8; ++Round) {
+        for (int Round = 0; Round < 10; ++Round) {
             const int Start = Store.ReadInteger("options", Name(0), -1);
+            for (int J = 1; J < Values; ++J)
+                Store.WriteInteger("options", Name(J), Start);
             pid_t Child = Spawn([&] {
                 TSettingsStore Writer(StoreName);
                 for (int Generation = Start + 1;; ++Generation)
                     for (int J = 0; J < Values; ++J)
                         Writer.WriteInteger("options", Name(J), Generation);
             });
-            // Let the writer get going, a little further each round, then kill it.
+            // Read along until the writer is well under way, then kill it.
+            int TornReads = 0;
+            bool WriterDied = false;
             while (Store.ReadInteger("options", Name(Round % Values), -1) < Start + 2) {
+                TornReads += !Whole();
                 int Status;
-                QVERIFY2(::waitpid(Child, &Status, WNOHANG) == 0, "writer stopped by itself");
-                ::usleep(100);
+                if (::waitpid(Child, &Status, WNOHANG) != 0) {
+                    WriterDied = true;
+                    break;
+                }
             }
-            QVERIFY(::kill(Child, SIGKILL) == 0);
+            ::kill(Child, SIGKILL);
             int Status;
-            QCOMPARE(::waitpid(Child, &Status, 0), Child);
-            QVERIFY(WIFSIGNALED(Status));
-
-            // Each value is the old or the new generation, written in order.
-            std::string Expected = "[options]\n";
-            const int First = Store.ReadInteger("options", Name(0), -1);
-            for (int J = 0; J < Values; ++J) {
-                const int Value = Store.ReadInteger("options", Name(J), -1);
-                QVERIFY2(Value == First || Value == First - 1, qPrintable(QString::number(Value)));
-                QVERIFY(J == 0 || Value <= Store.ReadInteger("options", Name(J - 1), -1));
-                Expected += Name(J) + "=" + std::to_string(Value) + "\n";
-            }
-            QCOMPARE(FileBytes(IniPath()), Expected);
+            ::waitpid(Child, &Status, 0);
+            QVERIFY(!WriterDied);
+            QCOMPARE(TornReads, 0);
+            QVERIFY2(Whole(), qPrintable(QString::fromStdString(FileBytes(IniPath()).substr(Pad.size()))));
         }
         // The lock died with the writer.
         Store.WriteInteger("options", "after", 1);
