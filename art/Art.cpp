@@ -1,0 +1,45 @@
+#include "art/Art.h"
+
+#include "art/ArtFiles.h"
+#include "art/JpegDecoder.h"
+
+#include <QFile>
+
+namespace {
+
+QString ResourcePath(const char* FileName)
+{
+    return QStringLiteral(":/art/") + QLatin1String(FileName);
+}
+
+QImage DecodePausePicture()
+{
+    QFile File(ResourcePath(PauseFileName));
+    if (!File.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray Data = File.readAll();
+    return DecodeJpeg(reinterpret_cast<const unsigned char*>(Data.constData()),
+                      static_cast<std::size_t>(Data.size()));
+}
+
+} // namespace
+
+QImage ArtPicture(TArtPicture Which)
+{
+    QImage Picture(ResourcePath(ArtFileName(Which)));
+    if (Which == TArtPicture::Icon)
+        return Picture;
+    return Picture.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage PausePicture()
+{
+    // Decoded when the pause panel is first drawn, not at start-up.
+    static const QImage Picture = DecodePausePicture();
+    return Picture;
+}
+
+QIcon AppIcon()
+{
+    return QIcon(ResourcePath(ArtFileName(TArtPicture::Icon)));
+}

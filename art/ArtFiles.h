@@ -1,0 +1,26 @@
+#pragma once
+
+#include "art/Art.h"
+
+#include <array>
+#include <cstddef>
+
+// File names of the pictures in art/pictures, which are also their names in the
+// resources under ":/art/". The program and the generator both take them from here.
+inline constexpr std::array<const char*, 16> ArtFileNames = {
+    "skin_top_left.png",     "skin_left.png",        "skin_bottom_left.png",
+    "skin_title_left.png",   "skin_title_middle.png", "skin_title_right.png",
+    "skin_top_right.png",    "skin_right.png",       "skin_bottom_right.png",
+    "skin_bottom.png",
+    "button_up.png",         "button_over.png",      "button_down.png",
+    "button_checked.png",    "button_disabled.png",
+    "icon.png",
+};
+static_assert(ArtFileNames.size() == static_cast<std::size_t>(TArtPicture::Icon) + 1);
+
+inline constexpr const char* PauseFileName = "pauza.jpg";
+
+inline const char* ArtFileName(TArtPicture Which)
+{
+    return ArtFileNames[static_cast<std::size_t>(Which)];
+}
