@@ -1,0 +1,190 @@
+#include "board/PuzzleGame.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QtMath>
+#include <qdrawutil.h>
+
+#include <algorithm>
+
+namespace {
+
+const QColor Silver(192, 192, 192);
+const QColor Gray(128, 128, 128);
+
+} // namespace
+
+TPuzzleGame::TPuzzleGame(QWidget *Parent)
+    : QWidget(Parent)
+{
+    OnCellChanged = [this](int Col, int Row) { CellChangedRepaint(Col, Row); };
+    OnBoardChanged = [this] { UpdateCellSizes(); };
+
+    // Painting covers every pixel, so nothing is erased first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+    // Reachable by Tab, but a press never takes the focus.
+    setFocusPolicy(Qt::TabFocus);
+    resize(200, 200);
+
+    QFont TileFont(QStringLiteral("Courier New"));
+    TileFont.setBold(true);
+    setFont(TileFont);
+
+    UpdateCellSizes();
+}
+
+void TPuzzleGame::UpdateCellSizes()
+{
+    FCellHeight = (height() - (Size() - 1) * LineWidth) / Size();
+    FCellWidth = (width() - (Size() - 1) * LineWidth) / Size();
+    const int FontHeight = std::min(FCellWidth, FCellHeight) / 2;
+    if (FontHeight > 0 && font().pixelSize() != FontHeight) {
+        QFont Fitted = font();
+        Fitted.setPixelSize(FontHeight);
+        // Notifies a font change, which runs this once more.
+        setFont(Fitted);
+    }
+    MarkForRepaint(rect());
+}
+
+void TPuzzleGame::MarkForRepaint(const QRect &Area)
+{
+    update(Area);
+}
+
+void TPuzzleGame::CellChangedRepaint(int Col, int Row)
+{
+    MarkForRepaint(CellRect(Col, Row).adjusted(0, 0, LineWidth, LineWidth));
+}
+
+QRect TPuzzleGame::CellRect(int Col, int Row) const
+{
+    return QRect(Col * (FCellWidth + LineWidth), Row * (FCellHeight + LineWidth), FCellWidth, FCellHeight);
+}
+
+QSize TPuzzleGame::GridExtent() const
+{
+    return QSize(Size() * (FCellWidth + LineWidth), Size() * (FCellHeight + LineWidth));
+}
+
+int TPuzzleGame::IndexAt(int Coordinate, int CellExtent) const
+{
+    if (Coordinate < 0)
+        return -1;
+    for (int Index = 0; Index < Size(); ++Index)
+        if (Coordinate < (Index + 1) * (CellExtent + LineWidth))
+            return Index;
+    return -1;
+}
+
+QPoint TPuzzleGame::CellAt(QPoint Point) const
+{
+    const int Col = IndexAt(Point.x(), FCellWidth);
+    const int Row = IndexAt(Point.y(), FCellHeight);
+    if (Col < 0 || Row < 0)
+        return QPoint(-1, -1);
+    return QPoint(Col, Row);
+}
+
+QColor TPuzzleGame::LineColor() const
+{
+    return palette().color(QPalette::Base).rgb() == Silver.rgb() ? Gray : Silver;
+}
+
+void TPuzzleGame::paintEvent(QPaintEvent *Event)
+{
+    QPainter Painter(this);
+    const QSize Extent = GridExtent();
+    const QColor Line = LineColor();
+    for (int Index = 0; Index < Size(); ++Index) {
+        Painter.fillRect(Index * (FCellWidth + LineWidth) + FCellWidth, 0, LineWidth, Extent.height(), Line);
+        Painter.fillRect(0, Index * (FCellHeight + LineWidth) + FCellHeight, Extent.width(), LineWidth, Line);
+    }
+
+    const QRegion &Region = Event->region();
+    for (int Row = 0; Row < Size(); ++Row)
+        for (int Col = 0; Col < Size(); ++Col) {
+            const QRect Rect = CellRect(Col, Row);
+            if (Region.intersects(Rect))
+                DrawCell(Painter, Col, Row, Rect);
+        }
+
+    const QBrush Background = palette().brush(QPalette::Base);
+    if (Extent.width() < width())
+        Painter.fillRect(Extent.width(), 0, width() - Extent.width(), Extent.height(), Background);
+    if (Extent.height() < height())
+        Painter.fillRect(0, Extent.height(), width(), height() - Extent.height(), Background);
+}
+
+void TPuzzleGame::DrawCell(QPainter &Painter, int Col, int Row, const QRect &Rect)
+{
+    const QPalette &Colors = palette();
+    const int Tile = Cells(Col, Row);
+    if (Tile == 0) {
+        Painter.fillRect(Rect, Colors.button());
+        return;
+    }
+    qDrawWinButton(&Painter, Rect, Colors, false, &Colors.button());
+    Painter.setFont(font());
+    Painter.setPen(Colors.color(QPalette::WindowText));
+    Painter.setBackgroundMode(Qt::OpaqueMode);
+    Painter.setBackground(Colors.button());
+    Painter.drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine, QString::number(Tile));
+}
+
+void TPuzzleGame::resizeEvent(QResizeEvent *)
+{
+    UpdateCellSizes();
+}
+
+void TPuzzleGame::changeEvent(QEvent *Event)
+{
+    QWidget::changeEvent(Event);
+    // The tiles' text colour lives in the palette, so a palette change is a font change too.
+    if (Event->type() == QEvent::FontChange || Event->type() == QEvent::PaletteChange)
+        UpdateCellSizes();
+}
+
+void TPuzzleGame::keyPressEvent(QKeyEvent *Event)
+{
+    TArrowDirection Direction;
+    switch (Event->key()) {
+    case Qt::Key_Left: Direction = TArrowDirection::Left; break;
+    case Qt::Key_Up: Direction = TArrowDirection::Up; break;
+    case Qt::Key_Right: Direction = TArrowDirection::Right; break;
+    case Qt::Key_Down: Direction = TArrowDirection::Down; break;
+    default:
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    // The arrows stay accepted even with modifiers, so they never travel on
+    // to a parent or move the focus.
+    if (Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return;
+    ArrowMove(Direction);
+}
+
+void TPuzzleGame::mousePressEvent(QMouseEvent *Event)
+{
+    switch (Event->button()) {
+    case Qt::LeftButton:
+    case Qt::RightButton:
+    case Qt::MiddleButton:
+        break;
+    default:
+        QWidget::mousePressEvent(Event);
+        return;
+    }
+    const QPointF Position = Event->position();
+    const QPoint Cell = CellAt(QPoint(qFloor(Position.x()), qFloor(Position.y())));
+    PressCell(Cell.x(), Cell.y());
+}
+
+void TPuzzleGame::mouseDoubleClickEvent(QMouseEvent *Event)
+{
+    // The second press of a double-click is a press of its own.
+    mousePressEvent(Event);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "board/PuzzleBoard.h"
+
+#include <QWidget>
+
+// The board control: a grid of Size x Size cells filling the widget, tiles
+// drawn as raised buttons, played with the arrow keys and mouse presses.
+// The tile font's name, style and colour (palette WindowText) are the
+// owner's; its height is always fitted to the cells.
+class TPuzzleGame : public QWidget, public TPuzzleBoard
+{
+    Q_OBJECT
+
+public:
+    static constexpr int LineWidth = 2;
+
+    explicit TPuzzleGame(QWidget *Parent = nullptr);
+
+    const TPuzzleBoard &Board() const { return *this; }
+
+    int CellWidth() const { return FCellWidth; }
+    int CellHeight() const { return FCellHeight; }
+
+    // Sets the font; its height is replaced by the fitted one.
+    void SetFont(const QFont &Value) { setFont(Value); }
+
+    // The cell under a point, or (-1, -1) outside all cells; a point on the
+    // line band right of or below a cell belongs to that cell.
+    QPoint CellAt(QPoint Point) const;
+    // The cell's rectangle, without its line bands.
+    QRect CellRect(int Col, int Row) const;
+    // How far the grid reaches, line bands included; may pass the widget's edge by 2 pixels.
+    QSize GridExtent() const;
+
+protected:
+    // Every repaint request goes through here; it never erases.
+    virtual void MarkForRepaint(const QRect &Area);
+    void UpdateCellSizes();
+    void DrawCell(QPainter &Painter, int Col, int Row, const QRect &Rect);
+
+    void paintEvent(QPaintEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
+    void keyPressEvent(QKeyEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
+    void mouseDoubleClickEvent(QMouseEvent *Event) override;
+
+private:
+    int IndexAt(int Coordinate, int CellExtent) const;
+    void CellChangedRepaint(int Col, int Row);
+    QColor LineColor() const;
+
+    int FCellWidth = 0;
+    int FCellHeight = 0;
+};
