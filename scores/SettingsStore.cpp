@@ -1,7 +1,6 @@
 #include "scores/SettingsStore.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
