@@ -1,0 +1,92 @@
+#include "board/PuzzleGame.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Counts paint passes, so that a run that painted nothing shows.
+class TCountingGame : public TPuzzleGame
+{
+public:
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *Event) override
+    {
+        ++Paints;
+        TPuzzleGame::paintEvent(Event);
+    }
+};
+
+void ShowExposed(TCountingGame &Game)
+{
+    Game.show();
+    while (!Game.windowHandle() || !Game.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+    Game.Paints = 0;
+}
+
+void Shuffle(benchmark::State &State)
+{
+    TPuzzleBoard Board;
+    Board.SetSize(static_cast<int>(State.range(0)));
+    std::uint32_t Time = 0;
+    TRandomGenerator::TimeOfDay = [&Time] { return Time; };
+    for (auto _ : State) {
+        ++Time; // a new walk every time
+        Board.StartNewGame(true);
+        benchmark::DoNotOptimize(Board.Cells(0, 0));
+    }
+    TRandomGenerator::TimeOfDay = TRandomGenerator::ClockTimeOfDay;
+}
+BENCHMARK(Shuffle)->Arg(3)->Arg(4)->Arg(5)->Arg(10);
+
+// One arrow key with the paint pass it causes: the two cells and their bands.
+void ArrowMoveAndPaint(benchmark::State &State)
+{
+    TCountingGame Game;
+    Game.SetSize(static_cast<int>(State.range(0)));
+    Game.StartNewGame(false);
+    Game.SetSize(Game.Size());
+    // Up from the solved corner, so that going back and forth never solves the board.
+    Game.ArrowMove(TArrowDirection::Down);
+    ShowExposed(Game);
+    bool Right = true;
+    for (auto _ : State) {
+        QKeyEvent Key(QEvent::KeyPress, Right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(&Game, &Key);
+        Right = !Right;
+        QApplication::processEvents();
+    }
+    State.counters["paints"] = benchmark::Counter(Game.Paints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(ArrowMoveAndPaint)->Arg(4)->Arg(10);
+
+// The whole control, as after a new game.
+void PaintWholeBoard(benchmark::State &State)
+{
+    TCountingGame Game;
+    Game.SetSize(static_cast<int>(State.range(0)));
+    ShowExposed(Game);
+    for (auto _ : State)
+        Game.repaint();
+    State.counters["paints"] = benchmark::Counter(Game.Paints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(PaintWholeBoard)->Arg(4)->Arg(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
