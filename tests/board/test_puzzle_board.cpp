@@ -19,9 +19,11 @@ struct TRecorder
 
     explicit TRecorder(TPuzzleBoard &Board)
     {
-        Board.OnGameStarted = [this](TPuzzleBoard *) { Log << "started"; };
-        Board.OnGameFinished = [this](TPuzzleBoard *Sender) {
-            const bool Settled = !Sender->Playing() && !Sender->Started() && IsSolved(*Sender);
+        Board.OnGameStarted = [this, &Board](TPuzzleBoard *Sender) {
+            Log << (Sender == &Board ? "started" : "started by another sender");
+        };
+        Board.OnGameFinished = [this, &Board](TPuzzleBoard *Sender) {
+            const bool Settled = Sender == &Board && !Board.Playing() && !Board.Started() && IsSolved(Board);
             Log << (Settled ? "finished" : "finished unsettled");
         };
         Board.OnCellChanged = [this](int Col, int Row) { Log << QStringLiteral("cell %1,%2").arg(Col).arg(Row); };
