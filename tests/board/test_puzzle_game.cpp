@@ -391,6 +391,26 @@ private slots:
             QCOMPARE(Game.Painted, QList<QRegion>{Expected});
     }
 
+    void solvingMoveIsMarkedBeforeTheFinish()
+    {
+        TProbeGame Game;
+        PrepareWaiting(Game, 4);
+        QTest::keyClick(&Game, Qt::Key_Down);
+        Game.Forget();
+        QList<QRect> MarkedAtFinish;
+        TPuzzleBoard *Sender = nullptr;
+        Game.OnGameFinished = [&](TPuzzleBoard *Board) {
+            Sender = Board;
+            MarkedAtFinish = Game.Marked;
+        };
+
+        QTest::keyClick(&Game, Qt::Key_Up);
+
+        QCOMPARE(static_cast<TPuzzleGame *>(Sender), &Game);
+        QCOMPARE(MarkedAtFinish, (QList<QRect>{QRect(150, 150, 50, 50), QRect(150, 100, 50, 50)}));
+        QVERIFY(!Game.Playing());
+    }
+
     void wholeControlRepaints_data()
     {
         QTest::addColumn<QString>("change");
