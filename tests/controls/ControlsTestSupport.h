@@ -1,0 +1,65 @@
+#pragma once
+
+// Pictures and mouse helpers shared by the controls' tests.
+
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+inline const QRgb Green = qRgb(0x00, 0xFF, 0x00);
+
+// A solid picture whose four corners are the transparent green, like the button pictures.
+inline QImage CornerPicture(QSize Size, QRgb Fill)
+{
+    QImage Picture(Size, QImage::Format_RGB32);
+    Picture.fill(Fill);
+    const int R = Size.width() - 1;
+    const int B = Size.height() - 1;
+    for (const QPoint Corner : {QPoint(0, 0), QPoint(R, 0), QPoint(0, B), QPoint(R, B)})
+        Picture.setPixel(Corner, Green);
+    return Picture;
+}
+
+// Mouse events through the window system's path, so that grabs, enter/leave and modality apply.
+inline QPoint InWindow(QWidget* Widget, QPoint Pos)
+{
+    return Widget->mapTo(Widget->window(), Pos);
+}
+
+inline void MouseMove(QWidget* Widget, QPoint Pos)
+{
+    QTest::mouseMove(Widget->window()->windowHandle(), InWindow(Widget, Pos));
+}
+
+inline void MousePress(QWidget* Widget, QPoint Pos, Qt::MouseButton Button = Qt::LeftButton)
+{
+    QTest::mousePress(Widget->window()->windowHandle(), Button, {}, InWindow(Widget, Pos));
+}
+
+inline void MouseRelease(QWidget* Widget, QPoint Pos, Qt::MouseButton Button = Qt::LeftButton)
+{
+    QTest::mouseRelease(Widget->window()->windowHandle(), Button, {}, InWindow(Widget, Pos));
+}
+
+inline void MouseClick(QWidget* Widget, QPoint Pos, Qt::MouseButton Button = Qt::LeftButton)
+{
+    MousePress(Widget, Pos, Button);
+    MouseRelease(Widget, Pos, Button);
+}
+
+inline QImage Grab(QWidget* Widget)
+{
+    return Widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The smallest rectangle holding every pixel of the colour.
+inline QRect ColourBox(const QImage& Image, QRgb Colour)
+{
+    QRect Box;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            if ((Image.pixel(X, Y) & RGB_MASK) == (Colour & RGB_MASK))
+                Box |= QRect(X, Y, 1, 1);
+    return Box;
+}
