@@ -1,0 +1,194 @@
+// Frameless forms: the modal showing, the close hook, keys, and the title-strip drag.
+
+#include "ControlsTestSupport.h"
+
+#include "controls/Form.h"
+#include "controls/Fonts.h"
+#include "controls/JetButton.h"
+#include "controls/Label.h"
+#include "controls/Panel.h"
+#include "controls/Timer.h"
+
+#include <QTimer>
+
+namespace {
+
+class TClosingForm : public TForm {
+public:
+    bool Allow = true;
+    int Calls = 0;
+
+protected:
+    bool FormClose() override
+    {
+        ++Calls;
+        return Allow;
+    }
+};
+
+} // namespace
+
+class TFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitFonts(); }
+
+    void showModalReturnsAfterClose();
+    void timersFireWhileModal();
+    void otherWindowsTakeNoInput();
+    void keysDoNothing();
+    void closeHookMayKeepWindowOpen();
+    void titleStripDrags_data();
+    void titleStripDrags();
+};
+
+void TFormTest::showModalReturnsAfterClose()
+{
+    TForm Form;
+    Form.SetClientSize(100, 50);
+    bool WasModal = false;
+    QTimer::singleShot(0, &Form, [&] {
+        WasModal = Form.Modal() && Form.isVisible();
+        Form.Close();
+    });
+    Form.ShowModal();
+    QVERIFY(WasModal);
+    QVERIFY(!Form.isVisible());
+    QVERIFY(!Form.Modal());
+
+    // A second showing works the same.
+    QTimer::singleShot(0, &Form, [&] { Form.Close(); });
+    Form.ShowModal();
+    QVERIFY(!Form.isVisible());
+}
+
+void TFormTest::timersFireWhileModal()
+{
+    TForm Form;
+    Form.SetClientSize(100, 50);
+    TTimer Clock;
+    Clock.SetInterval(5);
+    int Ticks = 0;
+    Clock.OnTimer = [&] {
+        if (++Ticks == 3)
+            Form.Close();
+    };
+    Clock.SetEnabled(true);
+    Form.ShowModal();
+    QCOMPARE(Ticks, 3);
+}
+
+void TFormTest::otherWindowsTakeNoInput()
+{
+    TForm Main;
+    Main.SetClientSize(100, 50);
+    int MainClicks = 0;
+    Main.OnClick = [&] { ++MainClicks; };
+    Main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Main));
+
+    TForm Dialog;
+    Dialog.SetClientSize(60, 40);
+    Dialog.move(300, 300);
+    QTimer::singleShot(0, &Dialog, [&] {
+        MouseClick(&Main, QPoint(50, 25));
+        Dialog.Close();
+    });
+    Dialog.ShowModal();
+    QCOMPARE(MainClicks, 0);
+
+    MouseClick(&Main, QPoint(50, 25));
+    QCOMPARE(MainClicks, 1);
+}
+
+void TFormTest::keysDoNothing()
+{
+    TForm Form;
+    Form.SetClientSize(100, 50);
+    bool StillOpen = false;
+    QTimer::singleShot(0, &Form, [&] {
+        for (Qt::Key Key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A, Qt::Key_Left})
+            QTest::keyClick(Form.windowHandle(), Key);
+        StillOpen = Form.isVisible();
+        Form.Close();
+    });
+    Form.ShowModal();
+    QVERIFY(StillOpen);
+}
+
+void TFormTest::closeHookMayKeepWindowOpen()
+{
+    TClosingForm Form;
+    Form.SetClientSize(100, 50);
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+
+    Form.Allow = false;
+    Form.Close();
+    QCOMPARE(Form.Calls, 1);
+    QVERIFY(Form.isVisible());
+
+    Form.Allow = true;
+    Form.Close();
+    QCOMPARE(Form.Calls, 2);
+    QVERIFY(!Form.isVisible());
+}
+
+void TFormTest::titleStripDrags_data()
+{
+    QTest::addColumn<QPoint>("PressAt");
+    QTest::addColumn<Qt::MouseButton>("Which");
+    QTest::addColumn<bool>("Moves");
+    QTest::addColumn<int>("ButtonClicks");
+
+    QTest::newRow("row 21") << QPoint(50, 21) << Qt::LeftButton << true << 0;
+    QTest::newRow("row 0") << QPoint(50, 0) << Qt::LeftButton << true << 0;
+    QTest::newRow("row 22") << QPoint(50, 22) << Qt::LeftButton << false << 0;
+    QTest::newRow("over the title label") << QPoint(140, 10) << Qt::LeftButton << true << 0;
+    QTest::newRow("over a button in the strip: no click") << QPoint(230, 10) << Qt::LeftButton << true << 0;
+    QTest::newRow("the same button below the strip") << QPoint(230, 30) << Qt::LeftButton << false << 1;
+    QTest::newRow("right button") << QPoint(50, 10) << Qt::RightButton << false << 0;
+    QTest::newRow("on a child window") << QPoint(300, 10) << Qt::LeftButton << false << 0;
+}
+
+void TFormTest::titleStripDrags()
+{
+    QFETCH(QPoint, PressAt);
+    QFETCH(Qt::MouseButton, Which);
+    QFETCH(bool, Moves);
+    QFETCH(int, ButtonClicks);
+
+    TForm Form;
+    Form.SetClientSize(333, 281);
+    Form.SetTitleStripHeight(22);
+    Form.move(200, 126);
+    auto* Title = new TLabel(&Form);
+    Title->SetBounds(128, 4, 0, 0);
+    Title->SetCaption("    Zorvak    ");
+    auto* Button = new TJetButton(&Form);
+    Button->SetBitmapUp(CornerPicture(QSize(40, 40), qRgb(0x80, 0x80, 0x80)));
+    Button->SetBounds(220, 0, 0, 0);
+    int Clicks = 0;
+    Button->OnClick = [&] { ++Clicks; };
+    auto* Child = new TPanel(&Form);
+    Child->SetBounds(290, 0, 40, 40);
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    const QPoint Start = Form.pos();
+
+    // The pointer goes 30 right and 10 down; where the window follows, it stays put in it.
+    const QPoint Pointer = Form.mapToGlobal(PressAt) + QPoint(30, 10);
+    MousePress(&Form, PressAt, Which);
+    MouseMove(&Form, Form.mapFromGlobal(Pointer));
+    MouseRelease(&Form, Form.mapFromGlobal(Pointer), Which);
+    QCOMPARE(Form.pos(), Moves ? Start + QPoint(30, 10) : Start);
+    QCOMPARE(Clicks, 0);
+
+    // A plain click where the drag started.
+    MouseMove(&Form, PressAt);
+    MouseClick(&Form, PressAt);
+    QCOMPARE(Clicks, ButtonClicks);
+}
+
+QTEST_MAIN(TFormTest)
+#include "FormTest.moc"
