@@ -1,0 +1,351 @@
+// The drop-down: where it opens, what closes it, and that the program stays live meanwhile.
+
+#include "ControlsTestSupport.h"
+
+#include "controls/ExplorerPopup.h"
+#include "controls/Fonts.h"
+#include "controls/Form.h"
+#include "controls/JetButton.h"
+#include "controls/JetCheckbox.h"
+#include "controls/Panel.h"
+#include "controls/Timer.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+const QSize PanelSize(82, 79);
+const QRgb UncheckedColour = qRgb(0xA0, 0xA0, 0xA0);
+const QRgb OverColour = qRgb(0x40, 0x40, 0x40);
+const QRgb CheckedColour = qRgb(0x70, 0x70, 0x70);
+
+struct TFixture {
+    TForm Form;
+    QWidget* Anchor;
+    TExplorerPopup* Popup;
+    TJetButton* Nova;
+    std::vector<TJetCheckbox*> Toggles;
+    int NovaClicks = 0;
+    bool Hung = false;
+
+    explicit TFixture(QSize Screen = QSize(1024, 768))
+    {
+        Form.SetClientSize(333, 281);
+        Form.move(200, 126);
+        Nova = new TJetButton(&Form);
+        Nova->SetBitmapUp(CornerPicture(QSize(80, 25), qRgb(0xC0, 0xC0, 0xC0)));
+        Nova->SetBounds(16, 40, 0, 0);
+        Nova->OnClick = [this] { ++NovaClicks; };
+        // Never shown: it only marks the place.
+        Anchor = new QWidget(&Form);
+        Anchor->setGeometry(96, 72, 41, 33);
+        Anchor->hide();
+
+        Popup = new TExplorerPopup(&Form);
+        Popup->ScreenSize = [Screen] { return Screen; };
+        TPanel* Panel = Popup->Panel();
+        Panel->SetBorderLine(true);
+        for (int Top : {0, 26, 52}) {
+            auto* Toggle = new TJetCheckbox(Panel);
+            Toggle->SetBitmapUnchecked(CornerPicture(QSize(80, 25), UncheckedColour));
+            Toggle->SetBitmapOverUnchecked(CornerPicture(QSize(80, 25), OverColour));
+            Toggle->SetBitmapChecked(CornerPicture(QSize(80, 25), CheckedColour));
+            Toggle->SetBitmapOverChecked(CornerPicture(QSize(80, 25), OverColour));
+            Toggle->SetBounds(0, Top, 0, 0);
+            Toggles.push_back(Toggle);
+        }
+        Panel->SetAutoSize(true);
+    }
+
+    bool Show()
+    {
+        Form.show();
+        return QTest::qWaitForWindowExposed(&Form);
+    }
+
+    // Opens the drop-down, runs While inside its wait, and returns once it has closed.
+    void DropDown(const std::function<void()>& While)
+    {
+        QTimer::singleShot(0, Popup, While);
+        // Guards the test against waiting for ever, should nothing close it.
+        QTimer::singleShot(20000, Popup, [this] {
+            Hung = Popup->IsOpen();
+            Popup->CloseUp();
+        });
+        Popup->DropDown(Anchor);
+    }
+
+    // A press given at a screen point, through whichever window of ours lies there.
+    void PressAt(QPoint Screen, Qt::MouseButton Button = Qt::LeftButton)
+    {
+        MousePress(&Form, Form.mapFromGlobal(Screen), Button);
+        MouseRelease(&Form, Form.mapFromGlobal(Screen), Button);
+    }
+};
+
+// Eats the request to quit once the drop-down has seen it, so the test program goes on.
+class TQuitEater : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* Event) override { return Event->type() == QEvent::Quit; }
+};
+
+} // namespace
+
+class TExplorerPopupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitFonts(); }
+
+    void placement_data();
+    void placement();
+    void opensBelowHiddenAnchor_data();
+    void opensBelowHiddenAnchor();
+    void panelGoesBackHidden();
+    void pressOutsideClosesAndStillActs();
+    void openedByAButtonPressElsewhere();
+    void toggleInsideClosesIt();
+    void pressesNearTheEdges_data();
+    void pressesNearTheEdges();
+    void keysLeaveItOpen();
+    void quitRequestCloses();
+    void ownerClosingCloses();
+    void timersFireWhileOpen();
+    void secondDropDownDoesNothing();
+};
+
+void TExplorerPopupTest::placement_data()
+{
+    QTest::addColumn<QSize>("Screen");
+    QTest::addColumn<QPoint>("At");
+
+    // The anchor's top-left lies at 296,198 on the screen and it is 33 high.
+    QTest::newRow("room below") << QSize(1024, 768) << QPoint(296, 231);
+    QTest::newRow("bottom just reached") << QSize(1024, 310) << QPoint(296, 231);
+    QTest::newRow("one row short: above the anchor") << QSize(1024, 309) << QPoint(296, 119);
+    QTest::newRow("right edge just reached") << QSize(378, 768) << QPoint(296, 231);
+    QTest::newRow("one column short: moved left") << QSize(377, 768) << QPoint(295, 231);
+    QTest::newRow("corner") << QSize(320, 240) << QPoint(238, 119);
+}
+
+void TExplorerPopupTest::placement()
+{
+    QFETCH(QSize, Screen);
+    QFETCH(QPoint, At);
+    QCOMPARE(TExplorerPopup::Placement(QPoint(296, 198), 33, PanelSize, Screen), At);
+}
+
+void TExplorerPopupTest::opensBelowHiddenAnchor_data()
+{
+    QTest::addColumn<QSize>("Screen");
+    QTest::addColumn<QPoint>("InWindow");
+
+    QTest::newRow("below the anchor") << QSize(1024, 768) << QPoint(96, 105);
+    QTest::newRow("screen's bottom too near") << QSize(1024, 300) << QPoint(96, -7);
+}
+
+void TExplorerPopupTest::opensBelowHiddenAnchor()
+{
+    QFETCH(QSize, Screen);
+    QFETCH(QPoint, InWindow);
+
+    TFixture F(Screen);
+    QVERIFY(F.Show());
+    QRect Frame;
+    QWidget* PanelParent = nullptr;
+    bool PanelShown = false;
+    F.DropDown([&] {
+        Frame = F.Popup->PopupWindow()->geometry();
+        PanelParent = F.Popup->Panel()->parentWidget();
+        PanelShown = F.Popup->Panel()->isVisible();
+        F.Popup->CloseUp();
+    });
+    QVERIFY(!F.Hung);
+    QCOMPARE(Frame, QRect(F.Form.mapToGlobal(InWindow), PanelSize));
+    QVERIFY(PanelParent != &F.Form);
+    QVERIFY(PanelShown);
+}
+
+void TExplorerPopupTest::panelGoesBackHidden()
+{
+    TFixture F;
+    QVERIFY(F.Show());
+    QPointer<QWidget> Window;
+    F.DropDown([&] {
+        Window = F.Popup->PopupWindow();
+        F.Popup->CloseUp();
+    });
+    QVERIFY(!F.Popup->IsOpen());
+    QCOMPARE(F.Popup->Panel()->parentWidget(), &F.Form);
+    QVERIFY(F.Popup->Panel()->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(Window.isNull());
+    // Hidden in the window, it takes no room there.
+    QCOMPARE(F.Form.childAt(300, 100), nullptr);
+    F.Popup->CloseUp();
+}
+
+void TExplorerPopupTest::pressOutsideClosesAndStillActs()
+{
+    TFixture F;
+    QVERIFY(F.Show());
+    F.DropDown([&] { MouseClick(&F.Form, QPoint(30, 50)); });
+    QVERIFY(!F.Hung);
+    QVERIFY(!F.Popup->IsOpen());
+    QCOMPARE(F.NovaClicks, 1);
+}
+
+void TExplorerPopupTest::openedByAButtonPressElsewhere()
+{
+    // As in the game: a button's click opens the drop-down; a press on another button closes it
+    // and the release, which comes after the drop-down's wait has ended, clicks that button.
+    TFixture F;
+    auto* Obtiz = new TJetButton(&F.Form);
+    Obtiz->SetBitmapUp(CornerPicture(QSize(80, 25), qRgb(0xC0, 0xC0, 0xC0)));
+    Obtiz->SetBounds(16, 104, 0, 0);
+    bool Opened = false;
+    Obtiz->OnClick = [&] {
+        F.DropDown([&] {
+            Opened = F.Popup->IsOpen();
+            MousePress(&F.Form, QPoint(30, 50));
+        });
+    };
+    QVERIFY(F.Show());
+    MouseClick(&F.Form, QPoint(30, 115));
+    QVERIFY(!F.Hung);
+    QVERIFY(Opened);
+    QVERIFY(!F.Popup->IsOpen());
+    QCOMPARE(F.NovaClicks, 0);
+    MouseRelease(&F.Form, QPoint(30, 50));
+    QCOMPARE(F.NovaClicks, 1);
+}
+
+void TExplorerPopupTest::toggleInsideClosesIt()
+{
+    TFixture F;
+    QVERIFY(F.Show());
+    TJetCheckbox* Lehka = F.Toggles[0];
+    Lehka->OnClick = [&] { F.Popup->CloseUp(); };
+    F.DropDown([&] {
+        MouseMove(F.Popup->Panel(), QPoint(20, 10));
+        MouseClick(F.Popup->Panel(), QPoint(20, 10));
+    });
+    QVERIFY(!F.Hung);
+    QVERIFY(!F.Popup->IsOpen());
+    QVERIFY(Lehka->Checked());
+
+    // Opened again with the pointer elsewhere, the toggle has forgotten the pointer.
+    QRgb Seen = 0;
+    F.DropDown([&] {
+        Seen = Grab(F.Popup->Panel()).pixel(4, 4);
+        F.Popup->CloseUp();
+    });
+    QCOMPARE(Seen, CheckedColour);
+}
+
+void TExplorerPopupTest::pressesNearTheEdges_data()
+{
+    QTest::addColumn<QPoint>("Screen");
+    QTest::addColumn<Qt::MouseButton>("Button");
+    QTest::addColumn<bool>("Closes");
+
+    // The drop-down covers 296..377 x 231..309; its right and bottom edge lines count as inside.
+    QTest::newRow("right edge line") << QPoint(378, 250) << Qt::LeftButton << false;
+    QTest::newRow("past the right edge") << QPoint(379, 250) << Qt::LeftButton << true;
+    QTest::newRow("bottom edge line") << QPoint(300, 310) << Qt::LeftButton << false;
+    QTest::newRow("past the bottom edge") << QPoint(300, 311) << Qt::LeftButton << true;
+    QTest::newRow("left of it") << QPoint(295, 250) << Qt::LeftButton << true;
+    QTest::newRow("right button outside") << QPoint(450, 300) << Qt::RightButton << false;
+}
+
+void TExplorerPopupTest::pressesNearTheEdges()
+{
+    QFETCH(QPoint, Screen);
+    QFETCH(Qt::MouseButton, Button);
+    QFETCH(bool, Closes);
+
+    TFixture F;
+    QVERIFY(F.Show());
+    bool Open = true;
+    F.DropDown([&] {
+        F.PressAt(Screen, Button);
+        Open = F.Popup->IsOpen();
+        F.Popup->CloseUp();
+    });
+    QCOMPARE(!Open, Closes);
+}
+
+void TExplorerPopupTest::keysLeaveItOpen()
+{
+    TFixture F;
+    QVERIFY(F.Show());
+    bool Open = false;
+    F.DropDown([&] {
+        for (Qt::Key Key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Down, Qt::Key_Space})
+            QTest::keyClick(F.Form.windowHandle(), Key);
+        QWindow* Own = F.Popup->PopupWindow()->windowHandle();
+        QTest::keyClick(Own, Qt::Key_Escape);
+        Open = F.Popup->IsOpen();
+        F.Popup->CloseUp();
+    });
+    QVERIFY(Open);
+}
+
+void TExplorerPopupTest::quitRequestCloses()
+{
+    TFixture F;
+    QVERIFY(F.Show());
+    TQuitEater Eater;
+    qApp->installEventFilter(&Eater);
+    F.DropDown([] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
+    qApp->removeEventFilter(&Eater);
+    QVERIFY(!F.Hung);
+    QVERIFY(!F.Popup->IsOpen());
+}
+
+void TExplorerPopupTest::ownerClosingCloses()
+{
+    TFixture F;
+    QVERIFY(F.Show());
+    F.DropDown([&] { F.Form.Close(); });
+    QVERIFY(!F.Hung);
+    QVERIFY(!F.Popup->IsOpen());
+}
+
+void TExplorerPopupTest::timersFireWhileOpen()
+{
+    TFixture F;
+    QVERIFY(F.Show());
+    TTimer Clock;
+    Clock.SetInterval(5);
+    int Ticks = 0;
+    Clock.OnTimer = [&] {
+        if (++Ticks == 3)
+            F.Popup->CloseUp();
+    };
+    Clock.SetEnabled(true);
+    F.DropDown([] {});
+    QVERIFY(!F.Hung);
+    QCOMPARE(Ticks, 3);
+}
+
+void TExplorerPopupTest::secondDropDownDoesNothing()
+{
+    TFixture F;
+    QVERIFY(F.Show());
+    QWidget* First = nullptr;
+    QWidget* Second = nullptr;
+    F.DropDown([&] {
+        First = F.Popup->PopupWindow();
+        F.Popup->DropDown(F.Anchor);
+        Second = F.Popup->PopupWindow();
+        F.Popup->CloseUp();
+    });
+    QVERIFY(First);
+    QCOMPARE(Second, First);
+    F.Popup->CloseUp();
+    QVERIFY(!F.Popup->IsOpen());
+}
+
+QTEST_MAIN(TExplorerPopupTest)
+#include "ExplorerPopupTest.moc"
