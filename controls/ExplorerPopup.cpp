@@ -93,7 +93,8 @@ bool TExplorerPopup::eventFilter(QObject* Watched, QEvent* Event)
         CloseUp();
         break;
     case QEvent::Hide:
-        if (FOwner && Watched == FOwner->window())
+        // The window system may close the drop-down's own window too.
+        if (Watched == FWindow || (FOwner && Watched == FOwner->window()))
             CloseUp();
         break;
     default:

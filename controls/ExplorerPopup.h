@@ -13,7 +13,7 @@ class TPanel;
 // A drop-down: its panel, hidden in its owner, opens in a borderless stay-on-top window of
 // its own below an anchor. A left press anywhere outside it, in any of the program's windows,
 // closes it and still reaches what lies under the pointer; so does a request to quit, or the
-// owner's window going away. Keys and a change of the active window leave it open.
+// owner's window or its own going away. Keys and a change of the active window leave it open.
 class TExplorerPopup : public QObject {
     Q_OBJECT
 public:

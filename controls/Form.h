@@ -16,6 +16,7 @@ public:
 
     // Shows the window application-modally and returns once it has been closed or hidden.
     // Timers keep firing meanwhile; the program's other windows take no input.
+    // Does nothing while the window is shown.
     void ShowModal();
     bool Modal() const { return FModalLoop != nullptr; }
     // Closes the window through FormClose, which may keep it open.

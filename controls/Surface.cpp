@@ -20,6 +20,7 @@ TSurface::TSurface(QWidget* Parent, Qt::WindowFlags Flags)
 
 TSurface::~TSurface()
 {
+    FAutoSize = false;
     while (!FControls.empty())
         delete FControls.back();
 }

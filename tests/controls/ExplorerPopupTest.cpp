@@ -110,6 +110,7 @@ private slots:
     void keysLeaveItOpen();
     void quitRequestCloses();
     void ownerClosingCloses();
+    void ownWindowClosedCloses();
     void timersFireWhileOpen();
     void secondDropDownDoesNothing();
 };
@@ -310,6 +311,17 @@ void TExplorerPopupTest::ownerClosingCloses()
     F.DropDown([&] { F.Form.Close(); });
     QVERIFY(!F.Hung);
     QVERIFY(!F.Popup->IsOpen());
+}
+
+void TExplorerPopupTest::ownWindowClosedCloses()
+{
+    TFixture F;
+    QVERIFY(F.Show());
+    F.DropDown([&] { F.Popup->PopupWindow()->close(); });
+    QVERIFY(!F.Hung);
+    QVERIFY(!F.Popup->IsOpen());
+    QVERIFY(F.Popup->Panel()->isHidden());
+    QCOMPARE(F.Popup->Panel()->parentWidget(), &F.Form);
 }
 
 void TExplorerPopupTest::timersFireWhileOpen()
