@@ -64,19 +64,19 @@ void TSurface::SetAutoSize(bool Value)
 void TSurface::AdjustToContents()
 {
     QPoint Extent(0, 0);
+    const auto Include = [&Extent](const QRect& Bounds) {
+        Extent = QPoint(std::max(Extent.x(), Bounds.x() + Bounds.width()),
+                        std::max(Extent.y(), Bounds.y() + Bounds.height()));
+    };
     for (const TGraphicControl* Control : FControls) {
         if (Control->Visible())
-            Extent = QPoint(std::max(Extent.x(), Control->Left() + Control->Width()),
-                            std::max(Extent.y(), Control->Top() + Control->Height()));
+            Include(Control->BoundsRect());
     }
     const QPoint Origin = ClientOrigin();
     for (const QObject* Object : children()) {
         const auto* Child = qobject_cast<const QWidget*>(Object);
-        if (Child && !Child->isWindow() && Child->isVisibleTo(this)) {
-            const QRect Bounds = Child->geometry().translated(-Origin);
-            Extent = QPoint(std::max(Extent.x(), Bounds.x() + Bounds.width()),
-                            std::max(Extent.y(), Bounds.y() + Bounds.height()));
-        }
+        if (Child && !Child->isWindow() && Child->isVisibleTo(this))
+            Include(Child->geometry().translated(-Origin));
     }
     const QSize Wanted(Extent.x() + 2 * Origin.x(), Extent.y() + 2 * Origin.y());
     if (Wanted != size())
@@ -149,14 +149,18 @@ TGraphicControl* TSurface::ControlAt(QPoint WidgetPos) const
 {
     if (!ClientRect().contains(WidgetPos) || !MouseOnSurface(WidgetPos) || childAt(WidgetPos))
         return nullptr;
-    const QPoint Pos = WidgetPos - ClientOrigin();
     for (auto It = FControls.rbegin(); It != FControls.rend(); ++It) {
         TGraphicControl* Control = *It;
-        if (Control->Visible() && Control->BoundsRect().contains(Pos)
-            && Control->HitTest(Pos - Control->BoundsRect().topLeft()))
+        if (Control->Visible() && Control->BoundsRect().contains(WidgetPos - ClientOrigin())
+            && Control->HitTest(LocalPos(Control, WidgetPos)))
             return Control;
     }
     return nullptr;
+}
+
+QPoint TSurface::LocalPos(const TGraphicControl* Control, QPoint WidgetPos) const
+{
+    return WidgetPos - ClientOrigin() - Control->BoundsRect().topLeft();
 }
 
 void TSurface::SetHovered(TGraphicControl* Control)
@@ -176,14 +180,14 @@ void TSurface::mousePressEvent(QMouseEvent* Event)
     Event->accept();
     const QPoint Pos = Event->position().toPoint();
     if (FCaptured) {
-        FCaptured->MouseDown(Event->button(), Pos - ClientOrigin() - FCaptured->BoundsRect().topLeft());
+        FCaptured->MouseDown(Event->button(), LocalPos(FCaptured, Pos));
         return;
     }
     TGraphicControl* Control = ControlAt(Pos);
     SetHovered(Control);
     if (Control) {
         FCaptured = Control;
-        Control->MouseDown(Event->button(), Pos - ClientOrigin() - Control->BoundsRect().topLeft());
+        Control->MouseDown(Event->button(), LocalPos(Control, Pos));
     } else if (Event->button() == Qt::LeftButton && ClientRect().contains(Pos) && MouseOnSurface(Pos)
                && !childAt(Pos)) {
         FBarePressed = true;
@@ -195,12 +199,12 @@ void TSurface::mouseMoveEvent(QMouseEvent* Event)
     Event->accept();
     const QPoint Pos = Event->position().toPoint();
     if (FCaptured) {
-        FCaptured->MouseMove(Pos - ClientOrigin() - FCaptured->BoundsRect().topLeft());
+        FCaptured->MouseMove(LocalPos(FCaptured, Pos));
         return;
     }
     SetHovered(ControlAt(Pos));
     if (FHovered)
-        FHovered->MouseMove(Pos - ClientOrigin() - FHovered->BoundsRect().topLeft());
+        FHovered->MouseMove(LocalPos(FHovered, Pos));
 }
 
 void TSurface::mouseReleaseEvent(QMouseEvent* Event)
@@ -215,7 +219,7 @@ void TSurface::mouseReleaseEvent(QMouseEvent* Event)
         }
         // The click may open a nested loop in which this surface gets new presses:
         // nothing of the surface's state is touched after it.
-        Control->MouseUp(Event->button(), Pos - ClientOrigin() - Control->BoundsRect().topLeft());
+        Control->MouseUp(Event->button(), LocalPos(Control, Pos));
         return;
     }
     if (FBarePressed && Event->button() == Qt::LeftButton) {

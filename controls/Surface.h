@@ -65,6 +65,7 @@ private:
     void InvalidateClientRect(const QRect& Rect);
 
     QPoint ClientOrigin() const;
+    QPoint LocalPos(const TGraphicControl* Control, QPoint WidgetPos) const;
     TGraphicControl* ControlAt(QPoint WidgetPos) const;
     void SetHovered(TGraphicControl* Control);
     void ForgetMouse();
