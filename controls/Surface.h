@@ -44,8 +44,6 @@ protected:
     virtual bool MouseOnSurface(QPoint) const { return true; }
     // While a graphic control holds the mouse, from its press until all buttons are up.
     bool MouseCaptured() const { return FCaptured != nullptr; }
-    // Gives the surface the size its auto-size rule wants.
-    virtual void ApplySize(QSize Value);
 
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
@@ -70,6 +68,7 @@ private:
     void SetHovered(TGraphicControl* Control);
     void ForgetMouse();
     void AdjustToContents();
+    void ApplySize(QSize Value);
 
     std::vector<TGraphicControl*> FControls;
     QColor FColor;
