@@ -1,0 +1,41 @@
+#pragma once
+
+#include "controls/Form.h"
+
+#include <cstdint>
+#include <functional>
+
+class TBestForm;
+class TEdit;
+class TJetButton;
+class TLabel;
+class TPanel;
+class TSettingsStore;
+
+// The record dialog: asks a new record holder for a name, then stores name and time and
+// shows them in the best-players table.
+class TZadejForm : public TForm {
+    Q_OBJECT
+public:
+    TZadejForm(TSettingsStore* Store, TBestForm* BestForm, QWidget* Parent = nullptr);
+
+    TPanel* Panel1;
+    TLabel* Label1;
+    TLabel* Label2;
+    TLabel* ObtLabel;
+    TLabel* Label4;
+    TLabel* Label5;
+    TEdit* Edit1;
+    TJetButton* JetButton1;
+
+    // What the finished game was: its board size and its seconds. The program's start-up
+    // points these at the main window, which this dialog does not know.
+    std::function<int()> BoardSize;
+    std::function<int32_t()> ElapsedSeconds;
+
+    void JetButton1Click();
+
+private:
+    TSettingsStore* SettingsStore;
+    TBestForm* BestForm;
+};
