@@ -9,7 +9,17 @@ TImage::TImage(TSurface* Parent)
 
 void TImage::SetPicture(const QImage& Value)
 {
+    FSource = nullptr;
     FPicture = Value;
+    Invalidate();
+    UpdateSize();
+}
+
+void TImage::SetPictureSource(QSize Size, std::function<QImage()> Source)
+{
+    FPicture = QImage();
+    FSource = std::move(Source);
+    FSourceSize = Size;
     Invalidate();
     UpdateSize();
 }
@@ -25,11 +35,19 @@ void TImage::SetStretch(bool Value)
 
 QSize TImage::AdjustedSize(QSize Requested) const
 {
-    return FStretch || FPicture.isNull() ? Requested : FPicture.size();
+    if (FStretch)
+        return Requested;
+    if (FSource)
+        return FSourceSize;
+    return FPicture.isNull() ? Requested : FPicture.size();
 }
 
 void TImage::Paint(QPainter& Painter) const
 {
+    if (FSource) {
+        FPicture = FSource();
+        FSource = nullptr;
+    }
     if (FPicture.isNull())
         return;
     // Without smoothing the painter scales by nearest neighbour, so a strip stays uniform.

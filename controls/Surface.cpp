@@ -5,6 +5,7 @@
 
 #include <QChildEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -124,10 +125,11 @@ void TSurface::InvalidateClientRect(const QRect& Rect)
     update(Rect.translated(ClientOrigin()) & ClientRect());
 }
 
-void TSurface::paintEvent(QPaintEvent*)
+void TSurface::paintEvent(QPaintEvent* Event)
 {
     QPainter Painter(this);
     const QRect Client = ClientRect();
+    const QRegion& Dirty = Event->region();
     if (FBorderLine) {
         Painter.setPen(BorderLineColor);
         Painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -136,6 +138,9 @@ void TSurface::paintEvent(QPaintEvent*)
     Painter.setClipRect(Client);
     for (const TGraphicControl* Control : FControls) {
         if (!Control->Visible() || Control->BoundsRect().isEmpty())
+            continue;
+        // A control wholly hidden, by a child window over it for one, is not asked to draw.
+        if (!Dirty.intersects(Control->BoundsRect().translated(Client.topLeft())))
             continue;
         Painter.save();
         Painter.translate(Client.topLeft() + Control->BoundsRect().topLeft());

@@ -8,7 +8,9 @@
 #include "controls/Form.h"
 #include "controls/Image.h"
 #include "controls/Label.h"
+#include "controls/Panel.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QPainter>
 
@@ -77,6 +79,7 @@ private slots:
     void stretchRepeatsPixels_data();
     void stretchRepeatsPixels();
     void ownSizePicture();
+    void pictureMadeAtFirstDrawing();
 };
 
 void TLabelImageTest::fontsBySubstitute_data()
@@ -292,6 +295,41 @@ void TLabelImageTest::ownSizePicture()
     Image.SetPicture(Picture);
     QCOMPARE(Image.BoundsRect(), QRect(7, 5, 6, 24));
     QCOMPARE(Grab(&Form).copy(Image.BoundsRect()), Picture);
+}
+
+// The picture is made when it first shows, not when the window first paints: a window over
+// it keeps it from being drawn at all.
+void TLabelImageTest::pictureMadeAtFirstDrawing()
+{
+    TForm Form;
+    Form.SetClientSize(60, 60);
+    auto* Panel = new TPanel(&Form);
+    Panel->SetBounds(0, 0, 60, 60);
+    auto* Image = new TImage(Panel);
+    Image->SetBounds(10, 10, 1, 1);
+    int Made = 0;
+    const QImage Picture = Stripes(QSize(30, 20), true);
+    Image->SetPictureSource(QSize(30, 20), [&] {
+        ++Made;
+        return Picture;
+    });
+    auto* Cover = new QWidget(&Form);
+    Cover->setAttribute(Qt::WA_OpaquePaintEvent);
+    Cover->setGeometry(5, 5, 40, 30);
+
+    QCOMPARE(Image->BoundsRect(), QRect(10, 10, 30, 20));
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    QApplication::processEvents();
+    QCOMPARE(Made, 0);
+    QVERIFY(Image->Picture().isNull());
+
+    Panel->raise();
+    QApplication::processEvents();
+    QCOMPARE(Made, 1);
+    QCOMPARE(Image->Picture(), Picture);
+    QCOMPARE(Grab(&Form).copy(Image->BoundsRect()), Picture);
+    QCOMPARE(Made, 1);
 }
 
 QTEST_MAIN(TLabelImageTest)
