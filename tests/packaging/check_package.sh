@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Builds the Debian package into a scratch folder and checks what a player's
+# machine would get: the files, the control fields, dependencies that cover every
+# library the game loads, and an installed tree that validates and runs its binary's
+# libraries. Nothing is installed on this machine: apt only simulates.
+#
+# Usage: check_package.sh <cpack> <build dir> <source dir> <icon dir> <version>
+set -euo pipefail
+
+Cpack=$1 Build=$2 Source=$3 Icons=$4 Version=$5
+AppId=org.example.Zorvak
+IconSizes=(32 48 64 128)
+
+Scratch=$(mktemp -d)
+trap 'rm -rf "$Scratch"' EXIT
+Failures=0
+Fail() { echo "FAIL: $*"; Failures=$((Failures + 1)); }
+
+if ! "$Cpack" --config "$Build/CPackConfig.cmake" -G DEB -B "$Scratch/out" >"$Scratch/cpack.log" 2>&1; then
+    cat "$Scratch/cpack.log"
+    echo "FAIL: cpack did not build the package"
+    exit 1
+fi
+Arch=$(dpkg --print-architecture)
+Deb="$Scratch/out/zorvak_${Version}_${Arch}.deb"
+[[ -f $Deb ]] || { ls "$Scratch/out"; echo "FAIL: no $(basename "$Deb")"; exit 1; }
+
+# ---- control fields
+Field() { dpkg-deb -f "$Deb" "$1"; }
+declare -A Expected=(
+    [Package]=zorvak [Version]=$Version [Architecture]=$Arch [Section]=games
+    [Maintainer]="Tým Zorvak <zorvak@example.org>")
+for Name in "${!Expected[@]}"; do
+    [[ $(Field "$Name") == "${Expected[$Name]}" ]] ||
+        Fail "$Name is '$(Field "$Name")', expected '${Expected[$Name]}'"
+done
+[[ -n $(Field Description) ]] || Fail "no Description"
+
+# Depends as bare package names, one a line.
+Depends=$(Field Depends | tr ',|' '\n\n' | sed -e 's/(.*)//' -e 's/ //g' -e '/^$/d' | sort -u)
+Needs() { grep -qx "$1" <<<"$Depends" || Fail "Depends lacks $1 (Depends: $(Field Depends))"; }
+for Package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+    Needs "$Package"
+done
+
+# ---- contents: exactly these files, nothing from the build or /usr/local
+Wanted=(
+    ./usr/bin/zorvak
+    ./usr/share/applications/$AppId.desktop
+    ./usr/share/metainfo/$AppId.metainfo.xml
+    ./usr/share/doc/zorvak/copyright)
+for Size in "${IconSizes[@]}"; do
+    Wanted+=("./usr/share/icons/hicolor/${Size}x${Size}/apps/$AppId.png")
+done
+dpkg-deb -c "$Deb" >"$Scratch/contents"
+Listed=$(awk '$1 !~ /^d/ {print $6}' "$Scratch/contents" | sort)
+diff <(printf '%s\n' "${Wanted[@]}" | sort) <(echo "$Listed") >"$Scratch/contents.diff" ||
+    Fail "package files differ from the expected list (< expected, > packaged):
+$(cat "$Scratch/contents.diff")"
+grep -q '^-rwxr-xr-x .* \./usr/bin/zorvak$' "$Scratch/contents" || Fail "usr/bin/zorvak is not executable"
+
+# ---- the installed tree
+Root="$Scratch/root"
+dpkg-deb -x "$Deb" "$Root"
+Binary="$Root/usr/bin/zorvak"
+
+[[ $(file -b "$Binary") == *"not stripped"* ]] && Fail "the binary is not stripped"
+readelf -d "$Binary" >"$Scratch/dynamic"
+grep -E 'RPATH|RUNPATH' "$Scratch/dynamic" && Fail "the binary carries a library path"
+
+# Every library the binary loads resolves, and its package is a dependency.
+ldd "$Binary" >"$Scratch/ldd" 2>&1 || { cat "$Scratch/ldd"; Fail "ldd failed"; }
+grep 'not found' "$Scratch/ldd" && Fail "unresolved libraries"
+for Library in $(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' "$Scratch/dynamic"); do
+    Path=$(awk -v L="$Library" '$1 == L && $2 == "=>" {print $3}' "$Scratch/ldd")
+    [[ -n $Path ]] || { Fail "$Library has no path in ldd's output"; continue; }
+    # dpkg knows a library by the path it shipped, which may be the link or its target.
+    Owner=$(dpkg -S "$Path" 2>/dev/null | head -1 | cut -d: -f1) ||
+        Owner=$(dpkg -S "$(readlink -f "$Path")" 2>/dev/null | head -1 | cut -d: -f1) || true
+    [[ -n $Owner ]] || { Fail "no package owns $Path"; continue; }
+    Needs "$Owner"
+done
+
+# The installed metadata is the checked-in one, and the menu entry starts the
+# packaged binary with the packaged icon.
+for File in applications/$AppId.desktop metainfo/$AppId.metainfo.xml; do
+    cmp -s "$Source/packaging/$(basename "$File")" "$Root/usr/share/$File" ||
+        Fail "usr/share/$File differs from packaging/$(basename "$File")"
+done
+Desktop="$Root/usr/share/applications/$AppId.desktop"
+Exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$Desktop")
+[[ -x $Root/usr/bin/$Exec ]] || Fail "Exec=$Exec is not a packaged program in usr/bin"
+Icon=$(sed -n 's/^Icon=//p' "$Desktop")
+for Size in "${IconSizes[@]}"; do
+    Installed="$Root/usr/share/icons/hicolor/${Size}x${Size}/apps/$Icon.png"
+    cmp -s "$Icons/${Size}x${Size}/$AppId.png" "$Installed" ||
+        Fail "the ${Size}x${Size} icon '$Icon' is missing or differs from the built one"
+done
+Release=$(grep -o '<release [^>]*version="[^"]*"' "$Root/usr/share/metainfo/$AppId.metainfo.xml" |
+    head -1 | sed 's/.*version="\([^"]*\)"/\1/')
+[[ $Release == "$Version" ]] || Fail "the newest release in the metainfo is '$Release', the package is $Version"
+appstreamcli validate-tree --no-net --strict "$Root" >"$Scratch/tree.log" 2>&1 ||
+    { cat "$Scratch/tree.log"; Fail "the installed tree does not validate"; }
+
+# apt resolves the dependencies; --simulate installs nothing.
+if ! apt-get install --simulate "$Deb" >"$Scratch/apt.log" 2>&1 || ! grep -q '^Inst zorvak ' "$Scratch/apt.log"; then
+    cat "$Scratch/apt.log"
+    Fail "apt cannot install the package"
+fi
+
+echo "Installed-Size: $(Field Installed-Size) KiB, package $(stat -c %s "$Deb") bytes"
+echo "Depends: $(Field Depends)"
+((Failures == 0))

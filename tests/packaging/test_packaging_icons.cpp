@@ -1,0 +1,91 @@
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The themed icons must be the game's icon enlarged by whole factors, every
+// source pixel a solid square block, centred on transparency where the size is
+// no whole multiple; any smoothing, shift or lost pixel shows up here.
+class TPackagingIconsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString SourceIcon()
+    {
+        return qEnvironmentVariable("ZORVAK_SOURCE_DIR") + QStringLiteral("/art/pictures/icon.png");
+    }
+
+private slots:
+    void ThemedIconIsSourceInBlocks_data()
+    {
+        QTest::addColumn<int>("Size");
+        QTest::addColumn<int>("Factor");
+        QTest::addColumn<int>("Offset");
+        QTest::newRow("32: as drawn") << 32 << 1 << 0;
+        QTest::newRow("48: as drawn, centred") << 48 << 1 << 8;
+        QTest::newRow("64: doubled") << 64 << 2 << 0;
+        QTest::newRow("128: four times") << 128 << 4 << 0;
+    }
+
+    void ThemedIconIsSourceInBlocks()
+    {
+        QFETCH(int, Size);
+        QFETCH(int, Factor);
+        QFETCH(int, Offset);
+
+        const QImage Source = QImage(SourceIcon()).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(Source.size(), QSize(32, 32));
+        const QString Path = QStringLiteral(ZORVAK_ICON_DIR "/%1x%1/org.example.Zorvak.png").arg(Size);
+        const QImage Icon = QImage(Path).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!Icon.isNull(), qPrintable(Path));
+        QCOMPARE(Icon.size(), QSize(Size, Size));
+
+        const int End = Offset + Factor * Source.width();
+        for (int Y = 0; Y < Size; ++Y)
+            for (int X = 0; X < Size; ++X) {
+                const QRgb Actual = Icon.pixel(X, Y);
+                if (X < Offset || X >= End || Y < Offset || Y >= End) {
+                    if (qAlpha(Actual) != 0)
+                        QFAIL(qPrintable(QStringLiteral("pixel (%1,%2) around the icon is not transparent").arg(X).arg(Y)));
+                    continue;
+                }
+                const QRgb Expected = Source.pixel((X - Offset) / Factor, (Y - Offset) / Factor);
+                if (Actual != Expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1,%2) is #%3, expected #%4")
+                                         .arg(X).arg(Y).arg(Actual, 8, 16, QLatin1Char('0'))
+                                         .arg(Expected, 8, 16, QLatin1Char('0'))));
+            }
+    }
+
+    // A broken source must stop the build rather than ship an empty icon.
+    void ScalerRefusesBadInput_data()
+    {
+        QTest::addColumn<QString>("Source");
+        QTest::addColumn<QString>("Size");
+        QTest::newRow("missing source") << QStringLiteral("/nonexistent/icon.png") << QStringLiteral("64");
+        QTest::newRow("not a picture") << QStringLiteral(__FILE__) << QStringLiteral("64");
+        QTest::newRow("smaller than the source") << SourceIcon() << QStringLiteral("16");
+        QTest::newRow("no number") << SourceIcon() << QStringLiteral("big");
+    }
+
+    void ScalerRefusesBadInput()
+    {
+        QFETCH(QString, Source);
+        QFETCH(QString, Size);
+        QTemporaryDir Scratch;
+        QVERIFY(Scratch.isValid());
+        const QString Target = Scratch.filePath(QStringLiteral("icon.png"));
+
+        QProcess Scaler;
+        Scaler.start(QStringLiteral(ZORVAK_ICON_SCALER), {Source, Target, Size});
+        QVERIFY(Scaler.waitForFinished());
+        QCOMPARE(Scaler.exitStatus(), QProcess::NormalExit);
+        QVERIFY(Scaler.exitCode() != 0);
+        QVERIFY(!QFile::exists(Target));
+    }
+};
+
+QTEST_APPLESS_MAIN(TPackagingIconsTest)
+#include "test_packaging_icons.moc"
