@@ -6,7 +6,7 @@ TYPE     ?= RelWithDebInfo
 PACKAGES := $(shell sed -e 's/\#.*//' packaging/debian-packages.txt)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench package clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -31,6 +31,9 @@ test: build
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
+
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)
