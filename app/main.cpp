@@ -1,19 +1,16 @@
-#include "board/PuzzleGame.h"
+#include "app/Program.h"
+#include "art/Art.h"
+#include "controls/Fonts.h"
 
 #include <QApplication>
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QApplication Application(argc, argv);
+    InitFonts();
+    QApplication::setWindowIcon(AppIcon());
 
-    QWidget Window;
-    Window.setWindowTitle(QStringLiteral("Zorvak"));
-    Window.setFixedSize(216, 216);
-    auto *Board = new TPuzzleGame(&Window);
-    Board->move(8, 8);
-    Board->setFocus();
-    Board->StartNewGame(true);
-    Window.show();
-
-    return Application.exec();
+    TProgram Program;
+    Program.MainForm.show();
+    return QApplication::exec();
 }

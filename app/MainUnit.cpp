@@ -1,0 +1,391 @@
+#include "app/MainUnit.h"
+
+#include "art/Art.h"
+#include "board/PuzzleGame.h"
+#include "controls/ErrorBox.h"
+#include "controls/ExplorerPopup.h"
+#include "controls/Fonts.h"
+#include "controls/Image.h"
+#include "controls/JetButton.h"
+#include "controls/JetCheckbox.h"
+#include "controls/Label.h"
+#include "controls/Panel.h"
+#include "controls/Timer.h"
+#include "info/AboutUnit.h"
+#include "info/HelpUnit.h"
+#include "scores/BestUnit.h"
+#include "scores/SettingsStore.h"
+#include "scores/ZadejUnit.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QPushButton>
+
+namespace {
+
+const std::string PositionSection = "OPTIONS";
+const std::string DifficultySection = "options";
+// The stored top's default is not the built-in top: a stored 150 leaves the window at 126.
+constexpr int DefaultStoredTop = 150;
+constexpr int DefaultStoredLeft = 200;
+constexpr int DefaultDifficulty = 4;
+
+// Rows 0 to 21 drag the window.
+constexpr int TitleStripRows = 22;
+
+TImage* AddSkin(TSurface* Parent, TArtPicture Picture, int Left, int Top, int Width, int Height,
+                bool Stretch = false)
+{
+    auto* Image = new TImage(Parent);
+    Image->SetStretch(Stretch);
+    Image->SetPicture(ArtPicture(Picture));
+    Image->SetBounds(Left, Top, Width, Height);
+    return Image;
+}
+
+TJetButton* AddButton(TSurface* Parent, int Left, int Top, int Width, int Height, const QString& Caption,
+                      const QFont& Font)
+{
+    auto* Button = new TJetButton(Parent);
+    Button->SetBounds(Left, Top, Width, Height);
+    Button->SetFont(Font);
+    Button->SetCaption(Caption);
+    return Button;
+}
+
+TJetCheckbox* AddToggle(TSurface* Parent, int Left, int Top, const QString& Caption, const QFont& Font)
+{
+    auto* Toggle = new TJetCheckbox(Parent);
+    Toggle->SetBitmapUnchecked(ArtPicture(TArtPicture::ButtonUp));
+    Toggle->SetBitmapOverUnchecked(ArtPicture(TArtPicture::ButtonOver));
+    Toggle->SetBitmapOverChecked(ArtPicture(TArtPicture::ButtonDown));
+    Toggle->SetBitmapChecked(ArtPicture(TArtPicture::ButtonChecked));
+    Toggle->SetBounds(Left, Top, 80, 25);
+    Toggle->SetFont(Font);
+    Toggle->SetCaption(Caption);
+    return Toggle;
+}
+
+TLabel* AddLabel(TSurface* Parent, int Left, int Top, const QString& Caption, const QFont& Font)
+{
+    auto* Label = new TLabel(Parent);
+    Label->SetFont(Font);
+    Label->SetBounds(Left, Top, 0, 0);
+    Label->SetCaption(Caption);
+    return Label;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* Parent)
+    : TForm(Parent)
+{
+    CreateControls();
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateControls()
+{
+    setWindowTitle(QStringLiteral("Zorvak"));
+    setWindowIcon(AppIcon());
+    move(200, 126);
+    // Only the two standard controls that are never shown use it.
+    setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));
+    SetTitleStripHeight(TitleStripRows);
+
+    const QFont FontA = MakeFont(QStringLiteral("Arial"), 11, true);
+    const QFont FontB = MakeFont(QStringLiteral("Arial"), 12, true);
+
+    Image8 = AddSkin(this, TArtPicture::SkinRight, 328, 16, 5, 257, true);
+    Image10 = AddSkin(this, TArtPicture::SkinBottom, 0, 275, 329, 6, true);
+    Image5 = AddSkin(this, TArtPicture::SkinTitleMiddle, 17, 0, 280, 22, true);
+    Image2 = AddSkin(this, TArtPicture::SkinLeft, 0, 0, 6, 273, true);
+    Image1 = AddSkin(this, TArtPicture::SkinTopLeft, 0, 0, 6, 24);
+    Image3 = AddSkin(this, TArtPicture::SkinBottomLeft, 0, 272, 6, 9);
+    Image4 = AddSkin(this, TArtPicture::SkinTitleLeft, 6, 0, 22, 22);
+    Image6 = AddSkin(this, TArtPicture::SkinTitleRight, 289, 0, 39, 22);
+    Image7 = AddSkin(this, TArtPicture::SkinTopRight, 328, 0, 5, 24);
+    Image9 = AddSkin(this, TArtPicture::SkinBottomRight, 328, 272, 5, 9);
+
+    NovaButon = AddButton(this, 16, 40, 80, 25, QStringLiteral("Nová hra"), FontA);
+    NovaButon->SetBitmapUp(ArtPicture(TArtPicture::ButtonUp));
+    NovaButon->SetBitmapOver(ArtPicture(TArtPicture::ButtonOver));
+    NovaButon->SetBitmapDown(ArtPicture(TArtPicture::ButtonDown));
+    NovaButon->SetBitmapDisabled(ArtPicture(TArtPicture::ButtonDisabled));
+
+    PauzaButon = AddToggle(this, 16, 72, QStringLiteral("Pauza"), FontA);
+    PauzaButon->SetBitmapDisabled(ArtPicture(TArtPicture::ButtonDisabled));
+    PauzaButon->SetEnabled(false);
+
+    KonecButon = AddButton(this, 16, 232, 80, 25, QStringLiteral("Konec"), FontA);
+    KonecButon->SetBitmapOver(ArtPicture(TArtPicture::ButtonOver));
+    KonecButon->SetBitmapDown(ArtPicture(TArtPicture::ButtonDown));
+    // These three and BestButon get their pictures, and so their size, in FormCreate.
+    HelpButon = AddButton(this, 16, 168, 0, 0, QStringLiteral("Nápověda"), FontA);
+    AboutButon = AddButton(this, 16, 200, 0, 0, QStringLiteral("About..."), FontA);
+    ObtizButon = AddButton(this, 16, 104, 0, 0, QStringLiteral("Obtížnost"), FontA);
+
+    Label1 = AddLabel(this, 128, 4, QStringLiteral("    Zorvak    "), FontA);
+    Label1->SetColor(QColor(0xCC, 0xCC, 0xCC));
+
+    BestButon = AddButton(this, 16, 136, 0, 0, QStringLiteral("Nejlepší..."), FontA);
+
+    Label2 = AddLabel(this, 144, 34, QStringLiteral("Čas:"), FontB);
+    CasLabel = AddLabel(this, 184, 34, QStringLiteral("000"), FontB);
+
+    // Child windows lie above all the graphic controls, later ones above earlier ones:
+    // at rest the board covers the pause picture.
+    PauzaPanel = new TPanel(this);
+    PauzaPanel->SetBounds(104, 48, 209, 217);
+    Image11 = new TImage(PauzaPanel);
+    Image11->SetBounds(8, 16, 200, 187);
+    Image11->SetPictureSource(QSize(200, 187), PausePicture);
+
+    PuzzleGame1 = new TPuzzleGame(this);
+    SetChildBounds(PuzzleGame1, 112, 56, 200, 200);
+    PuzzleGame1->SetFont(MakeFont(QStringLiteral("Courier New"), 24, true));
+    PuzzleGame1->OnGameFinished = [this](TPuzzleBoard* Sender) { PuzzleGame1GameFinished(Sender); };
+    // The only control that takes the keyboard: the arrows always reach the board.
+    PuzzleGame1->setFocus();
+    PuzzleGame1->installEventFilter(this);
+
+    PauzaCheck = new QCheckBox(QStringLiteral("PauzaCheck"), this);
+    SetChildBounds(PauzaCheck, 224, 32, 97, 17);
+    PauzaCheck->hide();
+
+    ObtizPopup = new TExplorerPopup(this);
+    Panel1 = ObtizPopup->Panel();
+    Panel1->SetBounds(400, 72, 82, 79);
+    Panel1->SetBorderLine(true);
+    ObtizLehka = AddToggle(Panel1, 0, 0, QStringLiteral("Lehká"), FontA);
+    ObtizStredni = AddToggle(Panel1, 0, 26, QStringLiteral("Střední"), FontA);
+    ObtizStredni->SetChecked(true);
+    ObtizTezka = AddToggle(Panel1, 0, 52, QStringLiteral("Těžká"), FontA);
+    // Black whatever the window-text colour.
+    for (TJetCheckbox* Toggle : {ObtizLehka, ObtizStredni, ObtizTezka})
+        Toggle->SetFontColor(Qt::black);
+    Panel1->SetAutoSize(true);
+
+    Button1 = new QPushButton(QStringLiteral("Button1"), this);
+    SetChildBounds(Button1, 96, 72, 41, 33);
+    Button1->hide();
+
+    CasTimer = new TTimer(this);
+    CasTimer->OnTimer = [this] { CasTimerTimer(); };
+
+    NovaButon->OnClick = [this] { NovaButonClick(); };
+    PauzaButon->OnClick = [this] { PauzaButonClick(); };
+    ObtizButon->OnClick = [this] { ObtizButonClick(); };
+    BestButon->OnClick = [this] { BestButonClick(); };
+    HelpButon->OnClick = [this] { HelpButonClick(); };
+    AboutButon->OnClick = [this] { AboutButonClick(); };
+    KonecButon->OnClick = [this] { KonecButonClick(); };
+    ObtizLehka->OnClick = [this] { ObtizLehkaClick(); };
+    ObtizStredni->OnClick = [this] { ObtizStredniClick(); };
+    ObtizTezka->OnClick = [this] { ObtizTezkaClick(); };
+
+    // The window holds its visible controls and nothing more: the hidden ones do not count.
+    SetAutoSize(true);
+}
+
+void TMainForm::FormCreate()
+{
+    SettingsStore = std::make_unique<TSettingsStore>("zorvak.ini");
+
+    for (TJetButton* Button : {ObtizButon, BestButon, HelpButon, AboutButon, KonecButon}) {
+        Button->SetBitmapUp(NovaButon->BitmapUp());
+        Button->SetBitmapDown(NovaButon->BitmapDown());
+        Button->SetBitmapOver(NovaButon->BitmapOver());
+        Button->SetBitmapDisabled(NovaButon->BitmapDisabled());
+    }
+
+    try {
+        const int Top = SettingsStore->ReadInteger(PositionSection, "topa", DefaultStoredTop);
+        const int Left = SettingsStore->ReadInteger(PositionSection, "lefta", DefaultStoredLeft);
+        if (Top != DefaultStoredTop)
+            move(x(), Top);
+        if (Left != DefaultStoredLeft)
+            move(Left, y());
+
+        switch (SettingsStore->ReadInteger(DifficultySection, "obtiz", DefaultDifficulty)) {
+        case 3:
+            PuzzleGame1->SetSize(3);
+            ObtizLehka->SetChecked(true);
+            ObtizStredni->SetChecked(false);
+            ObtizTezka->SetChecked(false);
+            break;
+        case 5:
+            PuzzleGame1->SetSize(5);
+            ObtizLehka->SetChecked(false);
+            ObtizStredni->SetChecked(false);
+            ObtizTezka->SetChecked(true);
+            break;
+        default:
+            break;
+        }
+    } catch (const EStoreError& Error) {
+        ShowErrorBox(QString::fromStdString(Error.what()));
+    }
+}
+
+void TMainForm::NovaButonClick()
+{
+    if (!NovaButon->Enabled())
+        return;
+    CasTimer->SetTag(0);
+    CasTimer->SetEnabled(true);
+    PuzzleGame1->StartNewGame(true);
+    PauzaButon->SetEnabled(true);
+    CasLabel->SetCaption(QStringLiteral("000"));
+}
+
+void TMainForm::CasTimerTimer()
+{
+    CasTimer->SetTag(CasTimer->Tag() + 1);
+    CasLabel->SetCaption(QString::number(CasTimer->Tag()));
+}
+
+void TMainForm::PauzaButonClick()
+{
+    if (!PauzaButon->Enabled())
+        return;
+    PauzaCheck->setChecked(!PauzaCheck->isChecked());
+    if (PauzaCheck->isChecked()) {
+        CasTimer->SetEnabled(false);
+        NovaButon->SetEnabled(false);
+        PauzaPanel->BringToFront();
+    } else {
+        CasTimer->SetEnabled(true);
+        NovaButon->SetEnabled(true);
+        PauzaPanel->SendToBack();
+    }
+}
+
+void TMainForm::ObtizButonClick()
+{
+    ObtizPopup->DropDown(Button1);
+}
+
+void TMainForm::ObtizLehkaClick()
+{
+    ChooseDifficulty(ObtizLehka, 3);
+}
+
+void TMainForm::ObtizStredniClick()
+{
+    ChooseDifficulty(ObtizStredni, 4);
+}
+
+void TMainForm::ObtizTezkaClick()
+{
+    ChooseDifficulty(ObtizTezka, 5);
+}
+
+void TMainForm::ChooseDifficulty(TJetCheckbox* Chosen, int Size)
+{
+    // The click has just unchecked a toggle chosen again: it is checked once more.
+    ObtizLehka->SetChecked(Chosen == ObtizLehka);
+    ObtizStredni->SetChecked(Chosen == ObtizStredni);
+    ObtizTezka->SetChecked(Chosen == ObtizTezka);
+    ObtizPopup->CloseUp();
+    PuzzleGame1->SetSize(Size);
+    // A game in progress, paused or not, goes on at the new size with its count.
+    if (PauzaButon->Enabled())
+        PuzzleGame1->StartNewGame(true);
+    try {
+        SettingsStore->WriteInteger(DifficultySection, "obtiz", Size);
+    } catch (const EStoreError& Error) {
+        ShowErrorBox(QString::fromStdString(Error.what()));
+    }
+}
+
+TJetCheckbox* TMainForm::DifficultyToggle(int Size) const
+{
+    switch (Size) {
+    case 3: return ObtizLehka;
+    case 4: return ObtizStredni;
+    case 5: return ObtizTezka;
+    default: return nullptr;
+    }
+}
+
+TLabel* TMainForm::BestTimeLabel(int Size) const
+{
+    switch (Size) {
+    case 3: return BestForm->LehkaCLabel;
+    case 4: return BestForm->StredniCLabel;
+    case 5: return BestForm->TezkaCLabel;
+    default: return nullptr;
+    }
+}
+
+void TMainForm::PuzzleGame1GameFinished(TPuzzleBoard*)
+{
+    CasTimer->SetEnabled(false);
+    PauzaButon->SetEnabled(false);
+    const int Size = PuzzleGame1->Size();
+    TJetCheckbox* Toggle = DifficultyToggle(Size);
+    if (!Toggle)
+        return;
+    const int BestTime = BestTimeLabel(Size)->Caption().toInt();
+    if (CasTimer->Tag() < BestTime) {
+        ZadejForm->ObtLabel->SetCaption(Toggle->Caption());
+        ZadejForm->ShowModal();
+    }
+}
+
+void TMainForm::BestButonClick()
+{
+    BestForm->move(x() + 10, y() + 45);
+    BestForm->ShowModal();
+}
+
+void TMainForm::HelpButonClick()
+{
+    HelpForm->ShowModal();
+}
+
+void TMainForm::AboutButonClick()
+{
+    AboutForm->ShowModal();
+}
+
+void TMainForm::KonecButonClick()
+{
+    Close();
+}
+
+bool TMainForm::FormClose()
+{
+    if (!SettingsStore)
+        return true;
+    try {
+        SettingsStore->WriteInteger(PositionSection, "topa", y());
+        SettingsStore->WriteInteger(PositionSection, "lefta", x());
+    } catch (const EStoreError& Error) {
+        // The window closes all the same: a store that stays unwritable, on a full disk or a
+        // read-only home, must not keep the player from quitting. Only the position is lost.
+        ShowErrorBox(QString::fromStdString(Error.what()));
+    }
+    SettingsStore.reset();
+    return true;
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // The covered board takes no moves; it keeps the focus, so the arrows work again at once
+    // after a resume.
+    if (Watched == PuzzleGame1 && PauzaCheck->isChecked()) {
+        switch (Event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            break;
+        }
+    }
+    return TForm::eventFilter(Watched, Event);
+}
