@@ -1,25 +1,106 @@
 #include "scores/ZadejUnit.h"
 
+#include "art/Art.h"
+#include "controls/Colors.h"
 #include "controls/Edit.h"
+#include "controls/ErrorBox.h"
+#include "controls/Fonts.h"
 #include "controls/JetButton.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
+#include "scores/BestUnit.h"
+#include "scores/SettingsStore.h"
 
-// First cut: the controls exist; layout and the OK button's work follow.
+#include <limits>
+#include <string>
+
 TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
     : TForm(Parent), SettingsStore(Store), BestForm(Best)
 {
+    move(290, 193);
+    SetClientSize(289, 145);
+    setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));
+
     Panel1 = new TPanel(this);
-    Label1 = new TLabel(Panel1);
-    Label2 = new TLabel(Panel1);
-    ObtLabel = new TLabel(Panel1);
-    ObtLabel->SetCaption(QStringLiteral("Střední"));
-    Label4 = new TLabel(Panel1);
-    Label5 = new TLabel(Panel1);
+    Panel1->SetBounds(0, 0, 289, 145);
+    Panel1->SetBorderLine(true);
+
+    auto MakeLabel = [this](int Left, int Top, int Height, const QString& Text) {
+        auto* Label = new TLabel(Panel1);
+        Label->SetBounds(Left, Top, 0, 0);
+        Label->SetFont(MakeFont(QStringLiteral("Arial"), Height, true));
+        Label->SetCaption(Text);
+        return Label;
+    };
+    Label1 = MakeLabel(16, 16, 19, QStringLiteral("Blahopřejeme !"));
+    Label2 = MakeLabel(16, 48, 13, QStringLiteral("V obtížnosti "));
+    ObtLabel = MakeLabel(96, 48, 13, QStringLiteral("Střední"));
+    Label4 = MakeLabel(152, 48, 13, QStringLiteral("máte "));
+    Label5 = MakeLabel(16, 72, 13, QStringLiteral("nejlepší čas. Zapište prosím svoje jméno:"));
+
     Edit1 = new TEdit(Panel1);
-    Edit1->setText(QStringLiteral("Anonymní"));
+    Edit1->SetBounds(24, 108, 97, 19);
+    Edit1->SetColor(QColor(0xBE, 0xBE, 0xBE));
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
+    Edit1->setText(AnonymousName);
+
     JetButton1 = new TJetButton(Panel1);
+    JetButton1->SetBounds(160, 104, 80, 25);
+    JetButton1->SetBitmapUp(ArtPicture(TArtPicture::ButtonUp));
+    JetButton1->SetBitmapDown(ArtPicture(TArtPicture::ButtonDown));
+    JetButton1->SetBitmapOver(ArtPicture(TArtPicture::ButtonOver));
+    JetButton1->SetCaption(QStringLiteral("OK"));
+    JetButton1->SetFont(MakeFont(QStringLiteral("Arial"), 11, true));
+    JetButton1->SetFontColor(WindowTextColor);
     JetButton1->OnClick = [this] { JetButton1Click(); };
 }
 
-void TZadejForm::JetButton1Click() { Close(); }
+void TZadejForm::showEvent(QShowEvent* Event)
+{
+    TForm::showEvent(Event);
+    Edit1->setFocus(Qt::ActiveWindowFocusReason);
+    if (!FShownBefore) {
+        // The first record of a run: typing replaces "Anonymní" at once.
+        FShownBefore = true;
+        Edit1->selectAll();
+    } else if (FSelectionStart >= 0) {
+        // A negative length leaves the caret at the selection's start, as the player made it.
+        if (FCaret == FSelectionStart)
+            Edit1->setSelection(FSelectionStart + FSelectionLength, -FSelectionLength);
+        else
+            Edit1->setSelection(FSelectionStart, FSelectionLength);
+    } else {
+        Edit1->setCursorPosition(FCaret);
+    }
+}
+
+void TZadejForm::hideEvent(QHideEvent* Event)
+{
+    // The edit box may drop its selection when it loses the focus; the next record
+    // opens with the caret and selection the player left.
+    FCaret = Edit1->cursorPosition();
+    FSelectionStart = Edit1->selectionStart();
+    FSelectionLength = Edit1->selectionLength();
+    TForm::hideEvent(Event);
+}
+
+void TZadejForm::JetButton1Click()
+{
+    // Closing first: the dialog goes even when the store fails below.
+    Close();
+    const int Size = BoardSize ? BoardSize() : 0;
+    const char Letter = BestRowLetter(Size);
+    if (!Letter || !ElapsedSeconds)
+        return;
+    const int32_t Seconds = ElapsedSeconds();
+    const QString Name = Edit1->text();
+    try {
+        SettingsStore->WriteString("options", std::string("Best") + Letter, Name.toStdString());
+        SettingsStore->WriteInteger("options", std::string("Best") + Letter + "i", Seconds);
+    } catch (const EStoreError& Error) {
+        ShowErrorBox(QString::fromStdString(Error.what()));
+        return;
+    }
+    BestForm->NameLabel(Size)->SetCaption(Name);
+    BestForm->TimeLabel(Size)->SetCaption(QString::number(Seconds));
+}

@@ -35,7 +35,17 @@ public:
 
     void JetButton1Click();
 
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+
 private:
     TSettingsStore* SettingsStore;
     TBestForm* BestForm;
+
+    // Where the player left the caret and the selection at the last closing.
+    bool FShownBefore = false;
+    int FCaret = 0;
+    int FSelectionStart = -1;
+    int FSelectionLength = 0;
 };
