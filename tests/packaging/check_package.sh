@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a scratch folder and checks what a player's
 # machine would get: the files, the control fields, dependencies that cover every
-# library the game loads, and an installed tree that validates and runs its binary's
-# libraries. Nothing is installed on this machine: apt only simulates.
+# library the game loads, and an installed tree that validates and whose binary
+# finds its libraries. Nothing is installed on this machine: apt only simulates.
 #
 # Usage: check_package.sh <cpack> <build dir> <source dir> <icon dir> <version>
 set -euo pipefail
@@ -102,8 +102,8 @@ Release=$(grep -o '<release [^>]*version="[^"]*"' "$Root/usr/share/metainfo/$App
 appstreamcli validate-tree --no-net --strict "$Root" >"$Scratch/tree.log" 2>&1 ||
     { cat "$Scratch/tree.log"; Fail "the installed tree does not validate"; }
 
-# apt resolves the dependencies; --simulate installs nothing.
-if ! apt-get install --simulate "$Deb" >"$Scratch/apt.log" 2>&1 || ! grep -q '^Inst zorvak ' "$Scratch/apt.log"; then
+# apt resolves the dependencies; a simulation installs nothing and needs no lock.
+if ! apt-get install --simulate -o Debug::NoLocking=1 "$Deb" >"$Scratch/apt.log" 2>&1 || ! grep -q '^Inst zorvak ' "$Scratch/apt.log"; then
     cat "$Scratch/apt.log"
     Fail "apt cannot install the package"
 fi
