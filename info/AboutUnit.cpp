@@ -1,14 +1,16 @@
 #include "info/AboutUnit.h"
 
-#include "controls/GlassButton.h"
+#include "art/Art.h"
+#include "controls/Image.h"
+#include "controls/Label.h"
 #include "controls/Panel.h"
 
-// First cut: the window closes on a click; texts, picture and layout follow.
-TAboutForm::TAboutForm(QWidget* Parent) : TForm(Parent)
+TAboutForm::TAboutForm(QWidget* Parent) : TInfoForm(217, 113, Parent)
 {
-    Panel1 = new TPanel(this);
-    GlassButton1 = new TGlassButton(this);
-    GlassButton1->OnClick = [this] { GlassButton1Click(); };
+    Picture = new TImage(Panel1);
+    Picture->SetBounds(16, 16, 32, 32);
+    Picture->SetPicture(ArtPicture(TArtPicture::Icon));
+    Title = MakeLabel(56, 8, 0, 27, QStringLiteral("Zorvak"));
+    AuthorCaption = MakeLabel(16, 72, 0, 13, QStringLiteral("autor:"));
+    Author = MakeLabel(64, 80, 0, 16, AuthorName);
 }
-
-void TAboutForm::GlassButton1Click() { Close(); }

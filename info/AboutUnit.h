@@ -1,18 +1,23 @@
 #pragma once
 
-#include "controls/Form.h"
+#include "info/InfoForm.h"
 
-class TGlassButton;
-class TPanel;
+class TImage;
+class TLabel;
 
 // The game's name, picture and author; a click anywhere closes it.
-class TAboutForm : public TForm {
+class TAboutForm : public TInfoForm {
     Q_OBJECT
 public:
     explicit TAboutForm(QWidget* Parent = nullptr);
 
-    TPanel* Panel1;
-    TGlassButton* GlassButton1;
-
-    void GlassButton1Click();
+    TImage* Picture;
+    TLabel* Title;
+    TLabel* AuthorCaption;
+    TLabel* Author;
 };
+
+// Who made the game, as the about and help windows name them.
+inline const QString AuthorName = QStringLiteral("Tým Zorvak");
+inline const QString AuthorAddress = QStringLiteral("example.org");
+inline const QString AuthorMail = QStringLiteral("hra@example.org");

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "controls/Form.h"
+#include "info/InfoForm.h"
 
-class TGlassButton;
 class TLabel;
-class TPanel;
 
 // The rules of the game; a click anywhere closes it.
-class THelpForm : public TForm {
+class THelpForm : public TInfoForm {
     Q_OBJECT
 public:
     explicit THelpForm(QWidget* Parent = nullptr);
 
-    TPanel* Panel1;
-    TGlassButton* GlassButton1;
-
-    void GlassButton1Click();
+    TLabel* Heading;
+    TLabel* Subheading;
+    // One running text in five pieces, top to bottom.
+    TLabel* TextBlocks[5];
 };

@@ -1,0 +1,51 @@
+#include "info/InfoForm.h"
+
+#include "controls/Fonts.h"
+#include "controls/GlassButton.h"
+#include "controls/Label.h"
+#include "controls/Panel.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+TInfoForm::TInfoForm(int Width, int Height, QWidget* Parent) : TForm(Parent)
+{
+    SetClientSize(Width, Height);
+    Panel1 = new TPanel(this);
+    Panel1->SetBounds(0, 0, Width, Height);
+    Panel1->SetBorderLine(true);
+
+    GlassButton1 = new TGlassButton(Panel1);
+    // The panel's border line bounds it: it catches the mouse everywhere inside the line.
+    const QRect Inside = Panel1->ClientRect();
+    GlassButton1->SetBounds(0, 0, Inside.width(), Inside.height());
+    GlassButton1->OnClick = [this] { GlassButton1Click(); };
+}
+
+TLabel* TInfoForm::MakeLabel(int Left, int Top, int Width, int FontHeight, const QString& Text,
+                             bool WordWrap)
+{
+    auto* Label = new TLabel(Panel1);
+    Label->SetFont(MakeFont(QStringLiteral("Arial"), FontHeight, true));
+    Label->SetWordWrap(WordWrap);
+    Label->SetBounds(Left, Top, Width, 0);
+    Label->SetCaption(Text);
+    return Label;
+}
+
+void TInfoForm::GlassButton1Click() { Close(); }
+
+void TInfoForm::showEvent(QShowEvent* Event)
+{
+    if (!FPlaced) {
+        FPlaced = true;
+        if (const QScreen* Desktop = QGuiApplication::primaryScreen()) {
+            const QRect Area = Desktop->geometry();
+            move(Area.left() + std::max(0, (Area.width() - width()) / 2),
+                 Area.top() + std::max(0, (Area.height() - height()) / 2));
+        }
+    }
+    TForm::showEvent(Event);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "controls/Form.h"
+
+class TGlassButton;
+class TLabel;
+class TPanel;
+
+// What the help and about windows share: a flat panel filling the window, an invisible
+// button over all of it that closes the window on a click anywhere, and a place in the
+// middle of the desktop, taken at the first showing and kept.
+class TInfoForm : public TForm {
+    Q_OBJECT
+public:
+    TPanel* Panel1;
+    TGlassButton* GlassButton1;
+
+    void GlassButton1Click();
+
+protected:
+    TInfoForm(int Width, int Height, QWidget* Parent);
+
+    // A label on the panel in Arial bold, sized to its text; a wrapped one keeps Width.
+    TLabel* MakeLabel(int Left, int Top, int Width, int FontHeight, const QString& Text,
+                      bool WordWrap = false);
+
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    bool FPlaced = false;
+};
