@@ -377,7 +377,8 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     // The covered board takes no moves; it keeps the focus, so the arrows work again at once
     // after a resume.
-    if (Watched == PuzzleGame1 && PauzaCheck->isChecked()) {
+    // Events reach here while the window is still being built, before the check box exists.
+    if (Watched == PuzzleGame1 && PauzaCheck && PauzaCheck->isChecked()) {
         switch (Event->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:

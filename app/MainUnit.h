@@ -31,41 +31,41 @@ public:
     explicit TMainForm(QWidget* Parent = nullptr);
     ~TMainForm() override;
 
-    // The skin, in drawing order.
-    TImage* Image8;
-    TImage* Image10;
-    TImage* Image5;
-    TImage* Image2;
-    TImage* Image1;
-    TImage* Image3;
-    TImage* Image4;
-    TImage* Image6;
-    TImage* Image7;
-    TImage* Image9;
-    TJetButton* NovaButon;
-    TJetCheckbox* PauzaButon;
-    TJetButton* KonecButon;
-    TJetButton* HelpButon;
-    TJetButton* AboutButon;
-    TJetButton* ObtizButon;
-    TLabel* Label1;
-    TJetButton* BestButon;
-    TLabel* Label2;
-    TLabel* CasLabel;
-    TPanel* PauzaPanel;
-    TImage* Image11;
-    TPuzzleGame* PuzzleGame1;
+    // Made by the constructor; the skin first, in drawing order.
+    TImage* Image8 = nullptr;
+    TImage* Image10 = nullptr;
+    TImage* Image5 = nullptr;
+    TImage* Image2 = nullptr;
+    TImage* Image1 = nullptr;
+    TImage* Image3 = nullptr;
+    TImage* Image4 = nullptr;
+    TImage* Image6 = nullptr;
+    TImage* Image7 = nullptr;
+    TImage* Image9 = nullptr;
+    TJetButton* NovaButon = nullptr;
+    TJetCheckbox* PauzaButon = nullptr;
+    TJetButton* KonecButon = nullptr;
+    TJetButton* HelpButon = nullptr;
+    TJetButton* AboutButon = nullptr;
+    TJetButton* ObtizButon = nullptr;
+    TLabel* Label1 = nullptr;
+    TJetButton* BestButon = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* CasLabel = nullptr;
+    TPanel* PauzaPanel = nullptr;
+    TImage* Image11 = nullptr;
+    TPuzzleGame* PuzzleGame1 = nullptr;
     // Never shown: it only holds the paused flag.
-    QCheckBox* PauzaCheck;
-    TExplorerPopup* ObtizPopup;
+    QCheckBox* PauzaCheck = nullptr;
+    TExplorerPopup* ObtizPopup = nullptr;
     // The drop-down's panel, holding the three difficulty toggles.
-    TPanel* Panel1;
-    TJetCheckbox* ObtizLehka;
-    TJetCheckbox* ObtizStredni;
-    TJetCheckbox* ObtizTezka;
+    TPanel* Panel1 = nullptr;
+    TJetCheckbox* ObtizLehka = nullptr;
+    TJetCheckbox* ObtizStredni = nullptr;
+    TJetCheckbox* ObtizTezka = nullptr;
     // Never shown: only marks where the drop-down opens.
-    QPushButton* Button1;
-    TTimer* CasTimer;
+    QPushButton* Button1 = nullptr;
+    TTimer* CasTimer = nullptr;
 
     // Open from the first step of FormCreate to the last of FormClose.
     std::unique_ptr<TSettingsStore> SettingsStore;

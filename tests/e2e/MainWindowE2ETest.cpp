@@ -1,0 +1,205 @@
+// The real program on a private X display, played through the mouse and keys: where the
+// window appears, the clock, moves, the pause, the drop-down, the title-strip drag and the end.
+// The steps build on each other and run in order on one program.
+
+#include "XSession.h"
+
+#include "art/Art.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+const QRgb FaceRgb = qRgb(0xDD, 0xDD, 0xDD);
+
+// Points of the window, from its top-left corner.
+const QPoint NovaButon(56, 52);
+const QPoint PauzaButon(56, 84);
+const QPoint ObtizButon(56, 116);
+const QPoint KonecButon(56, 244);
+const QRect BoardArea(112, 56, 200, 200);
+const QRect PictureArea(112, 64, 200, 187);
+const QRect CountArea(184, 34, 60, 15);
+// Where the drop-down opens, and the middle of its "Lehká".
+const QPoint DropDownCorner(96, 105);
+const QPoint LehkaToggle(96 + 1 + 40, 105 + 1 + 12);
+
+bool Same(QRgb A, QRgb B)
+{
+    return (A & RGB_MASK) == (B & RGB_MASK);
+}
+
+// The blank cell of a board of Size cells a side as the screen shows it: the one cell of
+// a single colour. (-1, -1) if there is not exactly one.
+QPoint BlankCell(const QImage& Board, int Size)
+{
+    const int Cell = (200 - (Size - 1) * 2) / Size;
+    QPoint Blank(-1, -1);
+    for (int Row = 0; Row < Size; ++Row)
+        for (int Col = 0; Col < Size; ++Col) {
+            const QImage Face = Board.copy(Col * (Cell + 2), Row * (Cell + 2), Cell, Cell);
+            bool Plain = true;
+            for (int Y = 0; Y < Face.height() && Plain; ++Y)
+                for (int X = 0; X < Face.width() && Plain; ++X)
+                    Plain = Face.pixel(X, Y) == Face.pixel(0, 0);
+            if (Plain) {
+                if (Blank.x() >= 0)
+                    return QPoint(-1, -1);
+                Blank = QPoint(Col, Row);
+            }
+        }
+    return Blank;
+}
+
+QPoint CellCentre(int Col, int Row, int Size)
+{
+    const int Cell = (200 - (Size - 1) * 2) / Size;
+    return BoardArea.topLeft() + QPoint(Col * (Cell + 2) + Cell / 2, Row * (Cell + 2) + Cell / 2);
+}
+
+} // namespace
+
+class TMainWindowE2ETest : public QObject {
+    Q_OBJECT
+
+    TXSession Session;
+    quint64 Window = 0;
+    // The window's top-left corner on the screen.
+    QPoint At;
+
+    QImage Shot(const QRect& Area) { return Session.Screenshot(Area.translated(At)); }
+    QPoint Screen(QPoint InWindow) const { return At + InWindow; }
+
+private slots:
+    void initTestCase();
+    void appearsAtItsPlace();
+    void newGameStartsTheCount();
+    void arrowsAndClicksMoveTiles();
+    void pauseCoversTheBoard();
+    void difficultyFromTheDropDown();
+    void titleStripDragsTheWindow();
+    void konecEndsAndStoresThePosition();
+    void cleanup()
+    {
+        Failed = Failed || QTest::currentTestFailed();
+        if (QTest::currentTestFailed())
+            Session.Screenshot().save(QStringLiteral("failed_%1.png").arg(QString::fromLatin1(QTest::currentTestFunction())));
+    }
+    void cleanupTestCase();
+
+private:
+    bool Failed = false;
+};
+
+void TMainWindowE2ETest::initTestCase()
+{
+    const QStringList Missing = TXSession::MissingTools();
+    if (!Missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
+    QVERIFY2(Session.StartDisplay(), qPrintable(Session.Error()));
+    QVERIFY(Session.StoreText().isEmpty());
+    QVERIFY2(Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM)), qPrintable(Session.Error()));
+}
+
+void TMainWindowE2ETest::appearsAtItsPlace()
+{
+    Window = Session.WaitForWindow(QStringLiteral("Zorvak"));
+    QVERIFY2(Window, qPrintable(Session.Output()));
+    const QRect Geometry = Session.WindowGeometry(Window);
+    QCOMPARE(Geometry, QRect(200, 126, 333, 281));
+    At = Geometry.topLeft();
+    // Painted: the frame's corner, the face and the solved board's blank cell.
+    QVERIFY(TXSession::WaitUntil([&] {
+        const QImage Look = Shot(QRect(0, 0, 333, 281));
+        return !Look.isNull() && Same(Look.pixel(0, 0), qRgb(0, 0, 0)) && Same(Look.pixel(1, 1), qRgb(255, 255, 255))
+            && Same(Look.pixel(10, 30), FaceRgb) && BlankCell(Look.copy(BoardArea), 4) == QPoint(3, 3);
+    }));
+}
+
+void TMainWindowE2ETest::newGameStartsTheCount()
+{
+    const QImage Solved = Shot(BoardArea);
+    const QImage Zero = Shot(CountArea);
+    Session.Click(Screen(NovaButon));
+    QVERIFY(TXSession::WaitUntil([&] { return Shot(BoardArea) != Solved; }));
+    // "000" turns into "1" a second later.
+    QVERIFY(TXSession::WaitUntil([&] { return Shot(CountArea) != Zero; }, 5000));
+}
+
+void TMainWindowE2ETest::arrowsAndClicksMoveTiles()
+{
+    const QPoint Blank = BlankCell(Shot(BoardArea), 4);
+    QVERIFY(Blank.x() >= 0);
+    // The tile beside the blank slides into it: the blank goes the other way.
+    const bool Left = Blank.x() < 3;
+    Session.Key(Left ? QStringLiteral("Left") : QStringLiteral("Right"));
+    const QPoint Moved = Blank + QPoint(Left ? 1 : -1, 0);
+    QVERIFY(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 4) == Moved; }));
+
+    // A press on the far end of the blank's column slides the whole column.
+    const QPoint Far(Moved.x(), Moved.y() < 2 ? 3 : 0);
+    Session.Click(Screen(CellCentre(Far.x(), Far.y(), 4)));
+    QVERIFY(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 4) == Far; }));
+}
+
+void TMainWindowE2ETest::pauseCoversTheBoard()
+{
+    const QImage Board = Shot(BoardArea);
+    const QPoint Blank = BlankCell(Board, 4);
+    const QImage Picture = PausePicture().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!Picture.isNull());
+    Session.Click(Screen(PauzaButon));
+    QVERIFY(TXSession::WaitUntil([&] { return Shot(PictureArea) == Picture; }));
+    // Covered, the board takes no arrows, not even one that would move a tile.
+    Session.Key(Blank.x() < 3 ? QStringLiteral("Left") : QStringLiteral("Right"));
+    Session.Click(Screen(PauzaButon));
+    QVERIFY(TXSession::WaitUntil([&] { return Shot(BoardArea) == Board; }));
+}
+
+void TMainWindowE2ETest::difficultyFromTheDropDown()
+{
+    Session.Click(Screen(ObtizButon));
+    // The panel's black frame and the face inside it.
+    QVERIFY(TXSession::WaitUntil([&] {
+        const QImage Corner = Shot(QRect(DropDownCorner, QSize(2, 2)));
+        return Same(Corner.pixel(0, 0), qRgb(0, 0, 0)) && Same(Corner.pixel(1, 1), FaceRgb);
+    }));
+    Session.Click(Screen(LehkaToggle));
+    QVERIFY(TXSession::WaitUntil([&] { return Session.StoredValue(QStringLiteral("options"), QStringLiteral("obtiz")) == QStringLiteral("3"); }));
+    // A game runs, so a new one is shuffled at 3 x 3: one blank among nine cells.
+    QVERIFY(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 3).x() >= 0; }));
+}
+
+void TMainWindowE2ETest::titleStripDragsTheWindow()
+{
+    // Row 22 is the window's face: nothing moves. The drag after it, in row 21, moves the
+    // window; once that has happened, the first one has surely been handled too.
+    Session.Drag(Screen(QPoint(60, 22)), Screen(QPoint(100, 42)));
+    Session.Drag(Screen(QPoint(60, 21)), Screen(QPoint(110, 51)));
+    const QPoint Expected = At + QPoint(50, 30);
+    QVERIFY(TXSession::WaitUntil([&] { return Session.WindowGeometry(Window).topLeft() == Expected; }));
+    At = Expected;
+    QCOMPARE(Session.WindowGeometry(Window).size(), QSize(333, 281));
+}
+
+void TMainWindowE2ETest::konecEndsAndStoresThePosition()
+{
+    Session.Click(Screen(KonecButon));
+    QVERIFY2(Session.WaitForExit(), "still running after Konec");
+    QCOMPARE(Session.ExitStatus(), QProcess::NormalExit);
+    QCOMPARE(Session.ExitCode(), 0);
+    QCOMPARE(Session.StoredValue(QStringLiteral("OPTIONS"), QStringLiteral("topa")), QString::number(At.y()));
+    QCOMPARE(Session.StoredValue(QStringLiteral("OPTIONS"), QStringLiteral("lefta")), QString::number(At.x()));
+    QCOMPARE(Session.StoredValue(QStringLiteral("options"), QStringLiteral("obtiz")), QStringLiteral("3"));
+}
+
+void TMainWindowE2ETest::cleanupTestCase()
+{
+    Session.Stop();
+    if (Failed)
+        qInfo().noquote() << "program output:" << Session.Output();
+}
+
+QTEST_GUILESS_MAIN(TMainWindowE2ETest)
+#include "MainWindowE2ETest.moc"

@@ -1,0 +1,94 @@
+#pragma once
+
+// A private X display with one program on it, driven like a player: Xvfb on a free display,
+// the program with a config and runtime folder of its own, the mouse and keys through xdotool,
+// the screen through ImageMagick's import. Everything it starts dies with it.
+
+#include <QByteArray>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+class TXSession {
+public:
+    explicit TXSession(QSize Screen = QSize(800, 600));
+    ~TXSession();
+
+    TXSession(const TXSession&) = delete;
+    TXSession& operator=(const TXSession&) = delete;
+
+    // The tools a session needs, those missing; empty when all are there.
+    static QStringList MissingTools();
+
+    // Starts the X server; false, with the reason in Error(), when it does not come up.
+    bool StartDisplay();
+    // ":<number>", empty before StartDisplay.
+    const QString& Display() const { return FDisplay; }
+    QSize ScreenSize() const { return FScreen; }
+
+    // The program's XDG_CONFIG_HOME, empty at first, and the store file in it.
+    QString ConfigFolder() const;
+    QString StorePath() const;
+    QByteArray StoreText() const;
+    // A value of the store as text, the section's name in any case; empty when missing.
+    QString StoredValue(const QString& Section, const QString& Name) const;
+
+    // Starts the program on the display with Extra added to the environment (LD_PRELOAD and
+    // FAKETIME for libfaketime, say). The program's output is kept for Output().
+    bool StartProgram(const QString& Program, const QProcessEnvironment& Extra = {});
+    bool ProgramRunning() const;
+    // Waits for the program to end by itself; false if it is still running after the timeout.
+    bool WaitForExit(int TimeoutMs = 10000);
+    int ExitCode() const { return FProgram.exitCode(); }
+    QProcess::ExitStatus ExitStatus() const { return FProgram.exitStatus(); }
+    // What the program wrote to stdout and stderr so far.
+    QString Output();
+
+    // The id of a shown top-level window of exactly that title, 0 if none appears in time.
+    quint64 WaitForWindow(const QString& Title, int TimeoutMs = 10000);
+    // The window's place and size on the screen; empty if it cannot be found.
+    QRect WindowGeometry(quint64 Window);
+
+    void MoveMouse(QPoint At);
+    void MouseDown(int Button = 1);
+    void MouseUp(int Button = 1);
+    void Click(QPoint At, int Button = 1);
+    // Press at From, move to To in a few steps, release there.
+    void Drag(QPoint From, QPoint To);
+    // A key by its X keysym name: "Left", "Return", "a".
+    void Key(const QString& KeySym);
+
+    // The whole screen; a null image if it cannot be taken.
+    QImage Screenshot();
+    // Part of the screen.
+    QImage Screenshot(const QRect& Area) { return Screenshot().copy(Area); }
+
+    // Asks Condition every 50 ms until it holds; false if it never did within the timeout.
+    static bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 10000);
+
+    // Ends the program, then the X server; safe to call more than once.
+    void Stop();
+
+    // Why the last start failed.
+    const QString& Error() const { return FError; }
+
+private:
+    // Runs a tool on the display and returns what it printed; empty on failure.
+    QByteArray Run(const QString& Tool, const QStringList& Arguments, int TimeoutMs = 10000);
+    static void StopProcess(QProcess& Process);
+
+    QSize FScreen;
+    QTemporaryDir FHome;
+    QProcess FServer;
+    QProcess FProgram;
+    QString FDisplay;
+    QString FError;
+    QByteArray FOutput;
+};
