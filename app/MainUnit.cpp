@@ -53,13 +53,23 @@ TJetButton* AddButton(TSurface* Parent, int Left, int Top, int Width, int Height
     return Button;
 }
 
-TJetCheckbox* AddToggle(TSurface* Parent, int Left, int Top, const QString& Caption, const QFont& Font)
+// The five button pictures, each decoded once and shared by every control that shows it.
+struct TButtonPictures {
+    QImage Up = ArtPicture(TArtPicture::ButtonUp);
+    QImage Over = ArtPicture(TArtPicture::ButtonOver);
+    QImage Down = ArtPicture(TArtPicture::ButtonDown);
+    QImage Checked = ArtPicture(TArtPicture::ButtonChecked);
+    QImage Disabled = ArtPicture(TArtPicture::ButtonDisabled);
+};
+
+TJetCheckbox* AddToggle(TSurface* Parent, int Left, int Top, const QString& Caption, const QFont& Font,
+                        const TButtonPictures& Pictures)
 {
     auto* Toggle = new TJetCheckbox(Parent);
-    Toggle->SetBitmapUnchecked(ArtPicture(TArtPicture::ButtonUp));
-    Toggle->SetBitmapOverUnchecked(ArtPicture(TArtPicture::ButtonOver));
-    Toggle->SetBitmapOverChecked(ArtPicture(TArtPicture::ButtonDown));
-    Toggle->SetBitmapChecked(ArtPicture(TArtPicture::ButtonChecked));
+    Toggle->SetBitmapUnchecked(Pictures.Up);
+    Toggle->SetBitmapOverUnchecked(Pictures.Over);
+    Toggle->SetBitmapOverChecked(Pictures.Down);
+    Toggle->SetBitmapChecked(Pictures.Checked);
     Toggle->SetBounds(Left, Top, 80, 25);
     Toggle->SetFont(Font);
     Toggle->SetCaption(Caption);
@@ -97,6 +107,7 @@ void TMainForm::CreateControls()
 
     const QFont FontA = MakeFont(QStringLiteral("Arial"), 11, true);
     const QFont FontB = MakeFont(QStringLiteral("Arial"), 12, true);
+    const TButtonPictures Pictures;
 
     Image8 = AddSkin(this, TArtPicture::SkinRight, 328, 16, 5, 257, true);
     Image10 = AddSkin(this, TArtPicture::SkinBottom, 0, 275, 329, 6, true);
@@ -110,18 +121,18 @@ void TMainForm::CreateControls()
     Image9 = AddSkin(this, TArtPicture::SkinBottomRight, 328, 272, 5, 9);
 
     NovaButon = AddButton(this, 16, 40, 80, 25, QStringLiteral("Nová hra"), FontA);
-    NovaButon->SetBitmapUp(ArtPicture(TArtPicture::ButtonUp));
-    NovaButon->SetBitmapOver(ArtPicture(TArtPicture::ButtonOver));
-    NovaButon->SetBitmapDown(ArtPicture(TArtPicture::ButtonDown));
-    NovaButon->SetBitmapDisabled(ArtPicture(TArtPicture::ButtonDisabled));
+    NovaButon->SetBitmapUp(Pictures.Up);
+    NovaButon->SetBitmapOver(Pictures.Over);
+    NovaButon->SetBitmapDown(Pictures.Down);
+    NovaButon->SetBitmapDisabled(Pictures.Disabled);
 
-    PauzaButon = AddToggle(this, 16, 72, QStringLiteral("Pauza"), FontA);
-    PauzaButon->SetBitmapDisabled(ArtPicture(TArtPicture::ButtonDisabled));
+    PauzaButon = AddToggle(this, 16, 72, QStringLiteral("Pauza"), FontA, Pictures);
+    PauzaButon->SetBitmapDisabled(Pictures.Disabled);
     PauzaButon->SetEnabled(false);
 
     KonecButon = AddButton(this, 16, 232, 80, 25, QStringLiteral("Konec"), FontA);
-    KonecButon->SetBitmapOver(ArtPicture(TArtPicture::ButtonOver));
-    KonecButon->SetBitmapDown(ArtPicture(TArtPicture::ButtonDown));
+    KonecButon->SetBitmapOver(Pictures.Over);
+    KonecButon->SetBitmapDown(Pictures.Down);
     // These three and BestButon get their pictures, and so their size, in FormCreate.
     HelpButon = AddButton(this, 16, 168, 0, 0, QStringLiteral("Nápověda"), FontA);
     AboutButon = AddButton(this, 16, 200, 0, 0, QStringLiteral("About..."), FontA);
@@ -159,10 +170,10 @@ void TMainForm::CreateControls()
     Panel1 = ObtizPopup->Panel();
     Panel1->SetBounds(400, 72, 82, 79);
     Panel1->SetBorderLine(true);
-    ObtizLehka = AddToggle(Panel1, 0, 0, QStringLiteral("Lehká"), FontA);
-    ObtizStredni = AddToggle(Panel1, 0, 26, QStringLiteral("Střední"), FontA);
+    ObtizLehka = AddToggle(Panel1, 0, 0, QStringLiteral("Lehká"), FontA, Pictures);
+    ObtizStredni = AddToggle(Panel1, 0, 26, QStringLiteral("Střední"), FontA, Pictures);
     ObtizStredni->SetChecked(true);
-    ObtizTezka = AddToggle(Panel1, 0, 52, QStringLiteral("Těžká"), FontA);
+    ObtizTezka = AddToggle(Panel1, 0, 52, QStringLiteral("Těžká"), FontA, Pictures);
     // Black whatever the window-text colour.
     for (TJetCheckbox* Toggle : {ObtizLehka, ObtizStredni, ObtizTezka})
         Toggle->SetFontColor(Qt::black);
