@@ -27,6 +27,8 @@ char BestRowLetter(int Size)
 
 TBestForm::TBestForm(TSettingsStore* Store, QWidget* Parent) : TForm(Parent), SettingsStore(Store)
 {
+    // The title is never shown; it names the window to the window system.
+    setWindowTitle(QStringLiteral("BestForm"));
     // Placed by the main window before each showing.
     move(252, 315);
     SetClientSize(305, 177);

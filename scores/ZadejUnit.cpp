@@ -17,6 +17,8 @@
 TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
     : TForm(Parent), SettingsStore(Store), BestForm(Best)
 {
+    // The title is never shown; it names the window to the window system.
+    setWindowTitle(QStringLiteral("ZadejForm"));
     move(290, 193);
     SetClientSize(289, 145);
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));
