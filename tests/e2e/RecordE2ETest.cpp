@@ -1,0 +1,221 @@
+// One record set in the real program on a private X display: with the wall clock frozen the
+// shuffle is known beforehand, so the test solves it and plays the solution with the arrow
+// keys; the record dialog takes a name with a Czech letter, OK stores it, and after a restart
+// "Nejlepší..." shows it. The steps build on each other and run in order.
+
+#include "XSession.h"
+
+#include "board/PuzzleBoard.h"
+#include "tests/scores/PuzzleSolver.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+const QString FakeTimeLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
+// 12:34:56.000 UTC, the time of day that seeds the shuffle.
+const QString FrozenClock = QStringLiteral("2024-01-01 12:34:56");
+constexpr std::uint32_t FrozenTimeOfDay = ((12 * 60 + 34) * 60 + 56) * 1000;
+
+// Points of the main window, from its top-left corner.
+const QPoint NovaButon(56, 52);
+const QPoint BestButon(56, 148);
+const QPoint KonecButon(56, 244);
+// The record dialog's fixed place and the middle of its OK button.
+const QRect ZadejPlace(290, 193, 289, 145);
+const QPoint OkButton(1 + 160 + 40, 1 + 104 + 12);
+// The best-players window and, inside it, a bare point and the rows' name and time columns.
+const QSize BestSize(305, 177);
+const QPoint BestBare(250, 25);
+QRect BestRow(int Row) { return QRect(1 + 104, 1 + 88 + 24 * Row, 190, 13); }
+
+// The name typed, as it is stored, and as X key names.
+const QString Name = QStringLiteral("Jiří");
+const QStringList NameKeys{QStringLiteral("J"), QStringLiteral("i"), QStringLiteral("rcaron"), QStringLiteral("iacute")};
+
+QString ArrowKey(TArrowDirection Arrow)
+{
+    switch (Arrow) {
+    case TArrowDirection::Left: return QStringLiteral("Left");
+    case TArrowDirection::Up: return QStringLiteral("Up");
+    case TArrowDirection::Right: return QStringLiteral("Right");
+    case TArrowDirection::Down: return QStringLiteral("Down");
+    }
+    return {};
+}
+
+} // namespace
+
+class TRecordE2ETest : public QObject {
+    Q_OBJECT
+
+    TXSession Session;
+    quint64 Main = 0;
+    QPoint At;
+    std::vector<TArrowDirection> Solution;
+    QElapsedTimer GameClock;
+    QImage BestLook;
+
+    bool StartGame();
+    quint64 ShowBestPlayers(QImage& Look);
+
+private slots:
+    void initTestCase();
+    void playsTheKnownShuffleToTheEnd();
+    void recordDialogTakesTheName();
+    void bestPlayersShowTheRecord();
+    void restartShowsTheRecord();
+    void cleanup()
+    {
+        Failed = Failed || QTest::currentTestFailed();
+        if (QTest::currentTestFailed())
+            Session.Screenshot().save(QStringLiteral("failed_%1.png").arg(QString::fromLatin1(QTest::currentTestFunction())));
+    }
+    void cleanupTestCase();
+
+private:
+    bool Failed = false;
+};
+
+void TRecordE2ETest::initTestCase()
+{
+    const QStringList Missing = TXSession::MissingTools();
+    if (!Missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
+    if (!QFileInfo::exists(FakeTimeLibrary))
+        QSKIP("missing: libfaketime");
+
+    // The shuffle the program will make: a 3 x 3 board seeded with the frozen time of day.
+    TRandomGenerator::TimeOfDay = [] { return FrozenTimeOfDay; };
+    TPuzzleBoard Board;
+    Board.SetSize(3);
+    Board.StartNewGame(true);
+    Solution = PuzzleSolver::Solve(PuzzleSolver::LayoutOf(Board), 3);
+    QVERIFY2(!Solution.empty(), "the shuffle left the board solved");
+
+    QVERIFY2(Session.StartDisplay(), qPrintable(Session.Error()));
+    QFile Store(Session.StorePath());
+    QVERIFY(Store.open(QIODevice::WriteOnly));
+    Store.write("[options]\nobtiz=3\n");
+    Store.close();
+    QVERIFY(StartGame());
+}
+
+// Starts the program with its wall clock frozen; its timers still run.
+bool TRecordE2ETest::StartGame()
+{
+    QProcessEnvironment FrozenTime;
+    FrozenTime.insert(QStringLiteral("LD_PRELOAD"), FakeTimeLibrary);
+    FrozenTime.insert(QStringLiteral("FAKETIME"), FrozenClock);
+    FrozenTime.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    FrozenTime.insert(QStringLiteral("DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    // The X server resets when its last client leaves, as the program's previous run did, and
+    // turns away whoever comes meanwhile: a program that could not connect is started again.
+    for (int Attempt = 0; Attempt < 5 && !Main; ++Attempt) {
+        if (!Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM), FrozenTime)) {
+            qWarning().noquote() << Session.Error();
+            return false;
+        }
+        TXSession::WaitUntil([&] {
+            Main = Session.WaitForWindow(QStringLiteral("Zorvak"), 200);
+            return Main || Session.WaitForExit(50);
+        });
+    }
+    if (!Main) {
+        qWarning().noquote() << "no main window:" << Session.Output();
+        return false;
+    }
+    At = Session.WindowGeometry(Main).topLeft();
+    // Painted once the face shows beside the buttons.
+    return TXSession::WaitUntil([&] {
+        const QImage Look = Session.Screenshot(QRect(At + QPoint(10, 30), QSize(1, 1)));
+        return !Look.isNull() && (Look.pixel(0, 0) & RGB_MASK) == (qRgb(0xDD, 0xDD, 0xDD) & RGB_MASK);
+    });
+}
+
+// Opens "Nejlepší..." and takes the window's look; its id, 0 if it did not open in its place.
+quint64 TRecordE2ETest::ShowBestPlayers(QImage& Look)
+{
+    Session.Click(At + BestButon);
+    const quint64 Best = Session.WaitForWindow(QStringLiteral("BestForm"));
+    const QRect Place(At + QPoint(10, 45), BestSize);
+    if (!Best || Session.WindowGeometry(Best) != Place)
+        return 0;
+    // Painted once its border line and heading show.
+    TXSession::WaitUntil([&] {
+        Look = Session.Screenshot(Place);
+        return !Look.isNull() && (Look.pixel(0, 0) & RGB_MASK) == 0 && qGray(Look.pixel(20, 25)) < 0x80;
+    });
+    return Best;
+}
+
+void TRecordE2ETest::playsTheKnownShuffleToTheEnd()
+{
+    const QImage Solved = Session.Screenshot(QRect(At + QPoint(112, 56), QSize(200, 200)));
+    Session.Click(At + NovaButon);
+    GameClock.start();
+    QVERIFY(TXSession::WaitUntil([&] { return Session.Screenshot(QRect(At + QPoint(112, 56), QSize(200, 200))) != Solved; }));
+    for (TArrowDirection Arrow : Solution)
+        Session.Key(ArrowKey(Arrow));
+    const quint64 Zadej = Session.WaitForWindow(QStringLiteral("ZadejForm"));
+    QVERIFY2(Zadej, "the record dialog did not open: the board is not solved");
+    QCOMPARE(Session.WindowGeometry(Zadej), ZadejPlace);
+}
+
+void TRecordE2ETest::recordDialogTakesTheName()
+{
+    // The whole "Anonymní" is selected: the typed name replaces it.
+    for (const QString& Key : NameKeys)
+        Session.Key(Key);
+    Session.Click(ZadejPlace.topLeft() + OkButton);
+    const qint64 MostSeconds = GameClock.elapsed() / 1000 + 1;
+    QVERIFY(TXSession::WaitUntil([&] { return !Session.StoredValue(QStringLiteral("options"), QStringLiteral("BestLi")).isEmpty(); }));
+    QCOMPARE(Session.StoredValue(QStringLiteral("options"), QStringLiteral("BestL")), Name);
+    bool IsNumber = false;
+    const int Seconds = Session.StoredValue(QStringLiteral("options"), QStringLiteral("BestLi")).toInt(&IsNumber);
+    QVERIFY(IsNumber);
+    QVERIFY2(Seconds >= 0 && Seconds <= MostSeconds, qPrintable(QString::number(Seconds)));
+    // Stored under the spelling of the write.
+    QVERIFY(Session.StoreText().contains("\nBestL=" + Name.toUtf8() + "\n"));
+}
+
+void TRecordE2ETest::bestPlayersShowTheRecord()
+{
+    const quint64 Best = ShowBestPlayers(BestLook);
+    QVERIFY2(Best, "no best-players window below the main window's corner");
+    BestLook.save(QStringLiteral("best_players_after_record.png"));
+    // "Lehká" shows the new name and time; the two rows still without a record look alike.
+    QVERIFY(BestLook.copy(BestRow(0)) != BestLook.copy(BestRow(1)));
+    QCOMPARE(BestLook.copy(BestRow(1)), BestLook.copy(BestRow(2)));
+    Session.Click(Session.WindowGeometry(Best).topLeft() + BestBare);
+    QVERIFY(TXSession::WaitUntil([&] { return !Session.WaitForWindow(QStringLiteral("BestForm"), 200); }));
+}
+
+void TRecordE2ETest::restartShowsTheRecord()
+{
+    Session.Click(At + KonecButon);
+    QVERIFY2(Session.WaitForExit(), "still running after Konec");
+    Main = 0;
+    QVERIFY(StartGame());
+    QImage Look;
+    const quint64 Best = ShowBestPlayers(Look);
+    QVERIFY2(Best, "no best-players window below the main window's corner");
+    Look.save(QStringLiteral("best_players_after_restart.png"));
+    QCOMPARE(Look, BestLook);
+    Session.Click(Session.WindowGeometry(Best).topLeft() + BestBare);
+    Session.Click(At + KonecButon);
+    QVERIFY2(Session.WaitForExit(), "still running after Konec");
+    QCOMPARE(Session.StoredValue(QStringLiteral("options"), QStringLiteral("BestL")), Name);
+}
+
+void TRecordE2ETest::cleanupTestCase()
+{
+    Session.Stop();
+    if (Failed)
+        qInfo().noquote() << "program output:" << Session.Output();
+}
+
+QTEST_GUILESS_MAIN(TRecordE2ETest)
+#include "RecordE2ETest.moc"
