@@ -133,7 +133,7 @@ void TMainForm::CreateControls()
     KonecButon = AddButton(this, 16, 232, 80, 25, QStringLiteral("Konec"), FontA);
     KonecButon->SetBitmapOver(Pictures.Over);
     KonecButon->SetBitmapDown(Pictures.Down);
-    // These three and BestButon get their pictures, and so their size, in FormCreate.
+    // These three, and BestButon below, get their pictures and so their size in FormCreate.
     HelpButon = AddButton(this, 16, 168, 0, 0, QStringLiteral("Nápověda"), FontA);
     AboutButon = AddButton(this, 16, 200, 0, 0, QStringLiteral("About..."), FontA);
     ObtizButon = AddButton(this, 16, 104, 0, 0, QStringLiteral("Obtížnost"), FontA);
