@@ -67,7 +67,7 @@ public:
 
     // The whole screen; a null image if it cannot be taken.
     QImage Screenshot();
-    // Part of the screen.
+    // A rectangle of the screen.
     QImage Screenshot(const QRect& Area) { return Screenshot().copy(Area); }
 
     // Asks Condition every 50 ms until it holds; false if it never did within the timeout.
