@@ -96,7 +96,7 @@ void TMainWindowE2ETest::initTestCase()
 {
     const QStringList Missing = TXSession::MissingTools();
     if (!Missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
+        QFAIL(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
     QVERIFY2(Session.StartDisplay(), qPrintable(Session.Error()));
     QVERIFY(Session.StoreText().isEmpty());
     QVERIFY2(Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM)), qPrintable(Session.Error()));

@@ -83,9 +83,9 @@ void TRecordE2ETest::initTestCase()
 {
     const QStringList Missing = TXSession::MissingTools();
     if (!Missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
+        QFAIL(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
     if (!QFileInfo::exists(FakeTimeLibrary))
-        QSKIP("missing: libfaketime");
+        QFAIL("missing: libfaketime");
 
     // The shuffle the program will make: a 3 x 3 board seeded with the frozen time of day.
     TRandomGenerator::TimeOfDay = [] { return FrozenTimeOfDay; };
@@ -111,18 +111,17 @@ bool TRecordE2ETest::StartGame()
     FrozenTime.insert(QStringLiteral("FAKETIME"), FrozenClock);
     FrozenTime.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     FrozenTime.insert(QStringLiteral("DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
-    // The X server resets when its last client leaves, as the program's previous run did, and
-    // turns away whoever comes meanwhile: a program that could not connect is started again.
-    for (int Attempt = 0; Attempt < 5 && !Main; ++Attempt) {
-        if (!Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM), FrozenTime)) {
-            qWarning().noquote() << Session.Error();
-            return false;
-        }
-        TXSession::WaitUntil([&] {
-            Main = Session.WaitForWindow(QStringLiteral("Zorvak"), 200);
-            return Main || Session.WaitForExit(50);
-        });
+    // Real file times: with faked ones fontconfig takes its system caches for stale and
+    // rewrites them, and every later start of any program rescans all fonts.
+    FrozenTime.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
+    if (!Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM), FrozenTime)) {
+        qWarning().noquote() << Session.Error();
+        return false;
     }
+    TXSession::WaitUntil([&] {
+        Main = Session.WaitForWindow(QStringLiteral("Zorvak"), 200);
+        return Main || Session.WaitForExit(50);
+    });
     if (!Main) {
         qWarning().noquote() << "no main window:" << Session.Output();
         return false;

@@ -56,7 +56,10 @@ bool TXSession::StartDisplay()
     FServer.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                    QStringLiteral("%1x%2x24").arg(FScreen.width()).arg(FScreen.height()),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                   // A program started again right after its previous run must find the
+                   // server still taking clients.
+                   QStringLiteral("-noreset")});
     if (!FServer.waitForStarted(5000)) {
         FError = QStringLiteral("Xvfb did not start: ") + FServer.errorString();
         return false;
