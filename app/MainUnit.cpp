@@ -53,7 +53,7 @@ TJetButton* AddButton(TSurface* Parent, int Left, int Top, int Width, int Height
     return Button;
 }
 
-// The five button pictures, each decoded once and shared by every control that shows it.
+// The five button pictures the main window's buttons and toggles share.
 struct TButtonPictures {
     QImage Up = ArtPicture(TArtPicture::ButtonUp);
     QImage Over = ArtPicture(TArtPicture::ButtonOver);

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <array>
+
 namespace {
 
 QString ResourcePath(const char* FileName)
@@ -22,14 +24,24 @@ QImage DecodePausePicture()
                       static_cast<std::size_t>(Data.size()));
 }
 
-} // namespace
-
-QImage ArtPicture(TArtPicture Which)
+QImage LoadPicture(TArtPicture Which)
 {
     QImage Picture(ResourcePath(ArtFileName(Which)));
     if (Which == TArtPicture::Icon)
         return Picture;
     return Picture.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+QImage ArtPicture(TArtPicture Which)
+{
+    // Each picture is decoded once; the controls that show it share its pixels.
+    static std::array<QImage, std::size_t(TArtPicture::Icon) + 1> Pictures;
+    QImage& Picture = Pictures[std::size_t(Which)];
+    if (Picture.isNull())
+        Picture = LoadPicture(Which);
+    return Picture;
 }
 
 QImage PausePicture()

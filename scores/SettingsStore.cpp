@@ -469,10 +469,3 @@ void TSettingsStore::WriteInteger(const std::string& Section, const std::string&
 {
     WriteString(Section, Name, std::to_string(Value));
 }
-
-std::string ErrorBoxText(const std::string& Message)
-{
-    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
-        return Message + ".";
-    return Message;
-}

@@ -55,7 +55,3 @@ private:
     std::string FFolder;
     std::string FFileName;
 };
-
-// The text the error box shows for a message: a full stop is added when the
-// message's last character sorts after '.'.
-std::string ErrorBoxText(const std::string& Message);

@@ -769,28 +769,6 @@ private slots:
         Store.WriteInteger("options", "after", 1);
         QCOMPARE(Store.ReadInteger("options", "after", 0), 1);
     }
-
-    void errorBoxText_data()
-    {
-        QTest::addColumn<QByteArray>("Message");
-        QTest::addColumn<QByteArray>("Expected");
-        QTest::newRow("create") << QByteArray("Failed to create key options") << QByteArray("Failed to create key options.");
-        QTest::newRow("set data") << QByteArray("Failed to set data for 'bestLi'") << QByteArray("Failed to set data for 'bestLi'");
-        QTest::newRow("full stop") << QByteArray("Done.") << QByteArray("Done.");
-        QTest::newRow("after full stop") << QByteArray("a/") << QByteArray("a/.");
-        QTest::newRow("before full stop") << QByteArray("a-") << QByteArray("a-");
-        QTest::newRow("exclamation") << QByteArray("a!") << QByteArray("a!");
-        QTest::newRow("digit") << QByteArray("a1") << QByteArray("a1.");
-        QTest::newRow("Czech letter") << QByteArray("Těžká") << QByteArray("Těžká.");
-        QTest::newRow("empty") << QByteArray("") << QByteArray("");
-    }
-
-    void errorBoxText()
-    {
-        QFETCH(QByteArray, Message);
-        QFETCH(QByteArray, Expected);
-        QCOMPARE(ErrorBoxText(Message.toStdString()), Expected.toStdString());
-    }
 };
 
 QTEST_APPLESS_MAIN(TSettingsStoreTest)
