@@ -7,6 +7,8 @@
 int main(int argc, char* argv[])
 {
     QApplication Application(argc, argv);
+    // Ties the window to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zorvak"));
     InitFonts();
     QApplication::setWindowIcon(AppIcon());
 
