@@ -5,7 +5,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
-#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -13,6 +12,35 @@ namespace {
 
 const QColor Silver(192, 192, 192);
 const QColor Gray(128, 128, 128);
+
+// A corner of one-pixel lines: down the left side of Area and along its top, the top row
+// ending one pixel before the right edge and the left column one before the bottom.
+void FillTopLeft(QPainter &Painter, const QRect &Area, const QColor &Color)
+{
+    Painter.fillRect(Area.left(), Area.top(), Area.width() - 1, 1, Color);
+    Painter.fillRect(Area.left(), Area.top() + 1, 1, Area.height() - 2, Color);
+}
+
+// Along the bottom of Area and up its right side, both whole.
+void FillBottomRight(QPainter &Painter, const QRect &Area, const QColor &Color)
+{
+    Painter.fillRect(Area.left(), Area.bottom(), Area.width(), 1, Color);
+    Painter.fillRect(Area.right(), Area.top(), 1, Area.height() - 1, Color);
+}
+
+// The raised look of a Windows push button, pixel for pixel, with every line a filled
+// rectangle: pen lines would stay one device pixel thin at higher densities.
+void DrawRaisedButton(QPainter &Painter, const QRect &Rect, const QPalette &Colors)
+{
+    FillTopLeft(Painter, Rect, Colors.color(QPalette::Light));
+    FillBottomRight(Painter, Rect, Colors.color(QPalette::Shadow));
+    if (Rect.width() <= 4 || Rect.height() <= 4)
+        return;
+    const QRect Inner = Rect.adjusted(1, 1, -1, -1);
+    FillTopLeft(Painter, Inner, Colors.color(QPalette::Button));
+    FillBottomRight(Painter, Inner, Colors.color(QPalette::Dark));
+    Painter.fillRect(Rect.adjusted(2, 2, -2, -2), Colors.button());
+}
 
 } // namespace
 
@@ -127,7 +155,7 @@ void TPuzzleGame::DrawCell(QPainter &Painter, int Col, int Row, const QRect &Rec
         Painter.fillRect(Rect, Colors.button());
         return;
     }
-    qDrawWinButton(&Painter, Rect, Colors, false, &Colors.button());
+    DrawRaisedButton(Painter, Rect, Colors);
     Painter.setFont(font());
     Painter.setPen(Colors.color(QPalette::WindowText));
     Painter.setBackgroundMode(Qt::OpaqueMode);

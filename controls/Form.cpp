@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QWindow>
+#include <QtMath>
 
 TForm::TForm(QWidget* Parent)
     : TSurface(Parent, Qt::Window | Qt::FramelessWindowHint)
@@ -54,7 +55,9 @@ bool TForm::MouseOnSurface(QPoint Pos) const
 
 void TForm::mousePressEvent(QMouseEvent* Event)
 {
-    const QPoint Pos = Event->position().toPoint();
+    // The logical pixel the press lies in: at higher densities positions come in fractions,
+    // and rounding would give the strip's last half row to the surface below.
+    const QPoint Pos(qFloor(Event->position().x()), qFloor(Event->position().y()));
     if (MouseOnSurface(Pos) || childAt(Pos) || MouseCaptured()) {
         TSurface::mousePressEvent(Event);
         return;

@@ -131,8 +131,12 @@ void TSurface::paintEvent(QPaintEvent* Event)
     const QRect Client = ClientRect();
     const QRegion& Dirty = Event->region();
     if (FBorderLine) {
-        Painter.setPen(BorderLineColor);
-        Painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        // Filled, not stroked: a pen line stays one device pixel thin at higher densities.
+        const QRect Outer = rect();
+        Painter.fillRect(Outer.left(), Outer.top(), Outer.width(), 1, BorderLineColor);
+        Painter.fillRect(Outer.left(), Outer.bottom(), Outer.width(), 1, BorderLineColor);
+        Painter.fillRect(Outer.left(), Outer.top() + 1, 1, Outer.height() - 2, BorderLineColor);
+        Painter.fillRect(Outer.right(), Outer.top() + 1, 1, Outer.height() - 2, BorderLineColor);
     }
     Painter.fillRect(Client, FColor);
     Painter.setClipRect(Client);
