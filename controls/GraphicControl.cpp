@@ -1,6 +1,9 @@
 #include "controls/GraphicControl.h"
 
+#include "controls/Accessibility.h"
 #include "controls/Surface.h"
+
+#include <algorithm>
 
 TGraphicControl::TGraphicControl(TSurface* Parent)
     : FParent(Parent)
@@ -10,6 +13,9 @@ TGraphicControl::TGraphicControl(TSurface* Parent)
 
 TGraphicControl::~TGraphicControl()
 {
+    // Readers may still hold the id; it finds nothing from now on.
+    if (FAccessibleId)
+        QAccessible::deleteAccessibleInterface(FAccessibleId);
     Invalidate();
     FParent->RemoveControl(this);
 }
@@ -44,10 +50,54 @@ void TGraphicControl::SetVisible(bool Value)
     Invalidate();
     FVisible = Value;
     FParent->ControlChanged(this);
+    NotifyAccessible(Value ? QAccessible::ObjectShow : QAccessible::ObjectHide);
 }
 
 void TGraphicControl::Invalidate() const
 {
     if (FVisible && !FBounds.isEmpty())
         FParent->InvalidateClientRect(FBounds);
+}
+
+void TGraphicControl::SetAccessibleName(const QString& Value)
+{
+    if (Value == FAccessibleName)
+        return;
+    FAccessibleName = Value;
+    NotifyAccessible(QAccessible::NameChanged);
+}
+
+void TGraphicControl::ClickAsMouse()
+{
+    const QPoint Centre(Width() / 2, Height() / 2);
+    const QPointer<TSurface> Surface(FParent);
+    MouseDown(Qt::LeftButton, Centre);
+    // The click may open a modal window, in whose loop anything may happen.
+    MouseUp(Qt::LeftButton, Centre);
+    if (!Surface)
+        return;
+    const auto& Controls = Surface->FControls;
+    // No pointer was ever there: the pointer-over look goes, unless the mouse came meanwhile.
+    if (std::find(Controls.begin(), Controls.end(), this) != Controls.end() && Surface->FHovered != this)
+        MouseLeave();
+}
+
+void TGraphicControl::NotifyAccessible(QAccessible::Event Type) const
+{
+    if (!FAccessibleId || !AccessibilityActive())
+        return;
+    if (QAccessibleInterface* Interface = QAccessible::accessibleInterface(FAccessibleId)) {
+        QAccessibleEvent Event(Interface, Type);
+        SendAccessibilityEvent(&Event);
+    }
+}
+
+void TGraphicControl::NotifyAccessibleState(QAccessible::State Changed) const
+{
+    if (!FAccessibleId || !AccessibilityActive())
+        return;
+    if (QAccessibleInterface* Interface = QAccessible::accessibleInterface(FAccessibleId)) {
+        QAccessibleStateChangeEvent Event(Interface, Changed);
+        SendAccessibilityEvent(&Event);
+    }
 }

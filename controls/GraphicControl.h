@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QAccessible>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QString>
+#include <QWidget>
 
 class QPainter;
 class TSurface;
@@ -33,8 +37,25 @@ public:
     // Marks the control's rectangle for the next paint pass.
     void Invalidate() const;
 
+    // What a screen reader calls the control instead of the name its kind gives it. A picture
+    // without one is decoration and stays out of the readers' view.
+    const QString& AccessibleName() const { return FAccessibleName; }
+    void SetAccessibleName(const QString& Value);
+    // The window control that this control names for screen readers, as a label names the
+    // edit box beside it.
+    QWidget* AccessibleLabelFor() const { return FAccessibleLabelFor; }
+    void SetAccessibleLabelFor(QWidget* Value) { FAccessibleLabelFor = Value; }
+
+    // A left press and release at the centre, taken as the mouse's: a screen reader's press.
+    void ClickAsMouse();
+
 protected:
     friend class TSurface;
+    friend class TGraphicControlAccessible;
+
+    // Tells a listening screen reader of a change; costs nothing while none listens.
+    void NotifyAccessible(QAccessible::Event Type) const;
+    void NotifyAccessibleState(QAccessible::State Changed) const;
 
     // Draws in the control's own coordinates, clipped to its rectangle.
     virtual void Paint(QPainter& Painter) const = 0;
@@ -59,4 +80,8 @@ private:
     QRect FBounds;
     QSize FRequestedSize;
     bool FVisible = true;
+    QString FAccessibleName;
+    QPointer<QWidget> FAccessibleLabelFor;
+    // The screen readers' interface, made at their first request and dropped with the control.
+    QAccessible::Id FAccessibleId = 0;
 };

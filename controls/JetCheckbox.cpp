@@ -1,5 +1,17 @@
 #include "controls/JetCheckbox.h"
 
+namespace {
+
+// What a change of Checked is to a screen reader.
+QAccessible::State CheckedChange()
+{
+    QAccessible::State Changed;
+    Changed.checked = true;
+    return Changed;
+}
+
+} // namespace
+
 TJetCheckbox::TJetCheckbox(TSurface* Parent)
     : TJetControl(Parent)
 {
@@ -11,6 +23,7 @@ void TJetCheckbox::SetChecked(bool Value)
         return;
     FChecked = Value;
     Invalidate();
+    NotifyAccessibleState(CheckedChange());
 }
 
 const TBitmap& TJetCheckbox::ShownBitmap() const
@@ -35,8 +48,10 @@ bool TJetCheckbox::CaptionMoved() const
 
 void TJetCheckbox::EnabledChanged()
 {
-    if (Enabled())
+    if (Enabled() && FChecked) {
         FChecked = false;
+        NotifyAccessibleState(CheckedChange());
+    }
 }
 
 void TJetCheckbox::Click()

@@ -18,6 +18,7 @@ void TJetControl::SetCaption(const QString& Value)
         return;
     FCaption = Value;
     Invalidate();
+    NotifyAccessible(QAccessible::NameChanged);
 }
 
 void TJetControl::SetFont(const QFont& Value)
@@ -43,6 +44,9 @@ void TJetControl::SetEnabled(bool Value)
     FEnabled = Value;
     EnabledChanged();
     Invalidate();
+    QAccessible::State Changed;
+    Changed.disabled = true;
+    NotifyAccessibleState(Changed);
 }
 
 void TJetControl::Click()

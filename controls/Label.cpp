@@ -1,5 +1,6 @@
 #include "controls/Label.h"
 
+#include "controls/Accessibility.h"
 #include "controls/Colors.h"
 #include "controls/Surface.h"
 
@@ -28,6 +29,9 @@ void TLabel::SetCaption(const QString& Value)
         return;
     FCaption = Value;
     Changed();
+    NotifyAccessible(QAccessible::NameChanged);
+    if (QWidget* Labelled = AccessibleLabelFor())
+        Labelled->setAccessibleName(AccessibleText(FCaption));
 }
 
 void TLabel::SetFont(const QFont& Value)

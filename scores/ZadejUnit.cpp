@@ -1,6 +1,7 @@
 #include "scores/ZadejUnit.h"
 
 #include "art/Art.h"
+#include "controls/Accessibility.h"
 #include "controls/Colors.h"
 #include "controls/Edit.h"
 #include "controls/ErrorBox.h"
@@ -45,6 +46,7 @@ TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
     Edit1->SetColor(QColor(0xBE, 0xBE, 0xBE));
     Edit1->setMaxLength(std::numeric_limits<int>::max());
     Edit1->setText(AnonymousName);
+    SetAccessibleLabel(Edit1, Label5);
 
     JetButton1 = new TJetButton(Panel1);
     JetButton1->SetBounds(160, 104, 80, 25);
