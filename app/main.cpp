@@ -1,5 +1,7 @@
 #include "app/Program.h"
 #include "art/Art.h"
+#include "board/PuzzleGameAccessible.h"
+#include "controls/Accessibility.h"
 #include "controls/Fonts.h"
 
 #include <QApplication>
@@ -10,6 +12,9 @@ int main(int argc, char* argv[])
     // Ties the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zorvak"));
     InitFonts();
+    // Before the first window: Qt keeps the accessible interface it first made for a window.
+    InstallAccessibility();
+    InstallPuzzleGameAccessibility();
     QApplication::setWindowIcon(AppIcon());
 
     TProgram Program;

@@ -1,5 +1,7 @@
 #include "board/PuzzleGame.h"
 
+#include "board/PuzzleGameAccessible.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -47,8 +49,14 @@ void DrawRaisedButton(QPainter &Painter, const QRect &Rect, const QPalette &Colo
 TPuzzleGame::TPuzzleGame(QWidget *Parent)
     : QWidget(Parent)
 {
-    OnCellChanged = [this](int Col, int Row) { CellChangedRepaint(Col, Row); };
-    OnBoardChanged = [this] { UpdateCellSizes(); };
+    OnCellChanged = [this](int Col, int Row) {
+        CellChangedRepaint(Col, Row);
+        PuzzleGameCellChanged(this, Col, Row);
+    };
+    OnBoardChanged = [this] {
+        UpdateCellSizes();
+        PuzzleGameBoardChanged(this);
+    };
 
     // Painting covers every pixel, so nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);

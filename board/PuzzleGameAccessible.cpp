@@ -1,0 +1,307 @@
+#include "board/PuzzleGameAccessible.h"
+
+#include "board/PuzzleGame.h"
+
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+class TActivation : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool Active) override { Listening = Active; }
+    bool Listening = false;
+};
+
+TActivation Activation;
+
+void Send(QAccessibleEvent* Event)
+{
+    if (PuzzleGameAccessibilityHook)
+        PuzzleGameAccessibilityHook(Event);
+    else
+        QAccessible::updateAccessibility(Event);
+}
+
+// Hidden, or wholly covered by a window in front of it, as the pause cover covers it.
+bool Covered(const QWidget* Game)
+{
+    return !Game->isVisible() || Game->visibleRegion().isEmpty();
+}
+
+class TPuzzleCellAccessible : public QAccessibleInterface,
+                              public QAccessibleTableCellInterface,
+                              public QAccessibleActionInterface {
+public:
+    TPuzzleCellAccessible(TPuzzleGame* Game, int Row, int Col)
+        : FGame(Game), FRow(Row), FCol(Col)
+    {
+    }
+
+    bool isValid() const override { return FGame && FRow < FGame->Size() && FCol < FGame->Size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FGame ? FGame->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return table(); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        if ((Kind != QAccessible::Name && Kind != QAccessible::Value) || !isValid() || Covered(FGame))
+            return {};
+        const int Tile = FGame->Cells(FCol, FRow);
+        return Tile ? QString::number(Tile) : QString();
+    }
+
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect Cell = FGame->CellRect(FCol, FRow);
+        return QRect(FGame->mapToGlobal(Cell.topLeft()), Cell.size());
+    }
+
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State State;
+        if (!isValid() || Covered(FGame)) {
+            State.invisible = true;
+            State.offscreen = true;
+        }
+        return State;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        if (Type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return FCol; }
+    int rowIndex() const override { return FRow; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override
+    {
+        return FGame ? QAccessible::queryAccessibleInterface(FGame.data()) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // A press on the cell as the mouse gives it, so that whatever stops the mouse (a covered
+    // board takes none) stops this too.
+    void doAction(const QString& ActionName) override
+    {
+        if (ActionName != pressAction() || !isValid())
+            return;
+        const QPointF Local = QRectF(FGame->CellRect(FCol, FRow)).center();
+        const QPointF InWindow = FGame->mapTo(FGame->window(), Local);
+        const QPointF Global = FGame->mapToGlobal(Local);
+        QMouseEvent Press(QEvent::MouseButtonPress, Local, InWindow, Global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(FGame, &Press);
+        if (!FGame)
+            return;
+        QMouseEvent Release(QEvent::MouseButtonRelease, Local, InWindow, Global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(FGame, &Release);
+    }
+
+    bool Of(const TPuzzleGame* Game) const { return FGame == Game; }
+
+private:
+    QPointer<TPuzzleGame> FGame;
+    int FRow;
+    int FCol;
+};
+
+class TPuzzleGameAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit TPuzzleGameAccessible(TPuzzleGame* Game)
+        : QAccessibleWidget(Game, QAccessible::Table)
+        , FSize(Game->Size())
+    {
+    }
+
+    ~TPuzzleGameAccessible() override { DropCells(); }
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        if (Kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QStringLiteral("Hrací pole");
+        return QAccessibleWidget::text(Kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State State = QAccessibleWidget::state();
+        if (Covered(widget())) {
+            State.invisible = true;
+            State.offscreen = true;
+        }
+        return State;
+    }
+
+    int childCount() const override { return Game()->Size() * Game()->Size(); }
+
+    QAccessibleInterface* child(int Index) const override
+    {
+        const int Size = Game()->Size();
+        return Index >= 0 ? cellAt(Index / Size, Index % Size) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* Child) const override
+    {
+        const auto* Cell = dynamic_cast<const TPuzzleCellAccessible*>(Child);
+        if (!Cell || !Cell->Of(Game()) || !Cell->isValid())
+            return -1;
+        return Cell->rowIndex() * Game()->Size() + Cell->columnIndex();
+    }
+
+    QAccessibleInterface* childAt(int X, int Y) const override
+    {
+        const QPoint Cell = Game()->CellAt(Game()->mapFromGlobal(QPoint(X, Y)));
+        return cellAt(Cell.y(), Cell.x());
+    }
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(Type);
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+
+    QAccessibleInterface* cellAt(int Row, int Column) const override
+    {
+        const int Size = Game()->Size();
+        if (Row < 0 || Row >= Size || Column < 0 || Column >= Size)
+            return nullptr;
+        const int Key = CellKey(Row, Column);
+        if (QAccessibleInterface* Known = QAccessible::accessibleInterface(FCells.value(Key)))
+            return Known;
+        auto* Made = new TPuzzleCellAccessible(Game(), Row, Column);
+        FCells.insert(Key, QAccessible::registerAccessibleInterface(Made));
+        return Made;
+    }
+
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return Game()->Size(); }
+    int rowCount() const override { return Game()->Size(); }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    // The board tells of its changes itself (BoardChanged), also while Qt is told of no reader.
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    void CellChanged(int Col, int Row)
+    {
+        const QAccessible::Id Cell = FCells.value(CellKey(Row, Col));
+        if (QAccessibleInterface* Known = QAccessible::accessibleInterface(Cell)) {
+            QAccessibleEvent Event(Known, QAccessible::NameChanged);
+            Send(&Event);
+        }
+    }
+
+    void BoardChanged()
+    {
+        const int Size = Game()->Size();
+        if (Size != FSize) {
+            // Other rows and columns: readers forget all the cells they knew.
+            FSize = Size;
+            DropCells();
+            QAccessibleTableModelChangeEvent Event(Game(), QAccessibleTableModelChangeEvent::ModelReset);
+            Send(&Event);
+            return;
+        }
+        QAccessibleTableModelChangeEvent Event(Game(), QAccessibleTableModelChangeEvent::DataChanged);
+        Event.setFirstRow(0);
+        Event.setFirstColumn(0);
+        Event.setLastRow(Size - 1);
+        Event.setLastColumn(Size - 1);
+        Send(&Event);
+        // A reader may ask for more cells while it is told.
+        const QList<int> Known = FCells.keys();
+        for (const int Key : Known)
+            CellChanged(Key % TPuzzleBoard::MaxSize, Key / TPuzzleBoard::MaxSize);
+    }
+
+private:
+    TPuzzleGame* Game() const { return static_cast<TPuzzleGame*>(widget()); }
+    static int CellKey(int Row, int Col) { return Row * TPuzzleBoard::MaxSize + Col; }
+
+    void DropCells()
+    {
+        for (const QAccessible::Id Cell : std::as_const(FCells))
+            QAccessible::deleteAccessibleInterface(Cell);
+        FCells.clear();
+    }
+
+    // The cells readers have asked for, by CellKey.
+    mutable QHash<int, QAccessible::Id> FCells;
+    int FSize;
+};
+
+QAccessibleInterface* MakeInterface(const QString& ClassName, QObject* Object)
+{
+    if (ClassName == QLatin1String("TPuzzleGame"))
+        return new TPuzzleGameAccessible(static_cast<TPuzzleGame*>(Object));
+    return nullptr;
+}
+
+// The board's interface, made now if a reader listens but had not asked for the board yet.
+TPuzzleGameAccessible* ListeningInterface(TPuzzleGame* Game)
+{
+    if (!Activation.Listening)
+        return nullptr;
+    return dynamic_cast<TPuzzleGameAccessible*>(QAccessible::queryAccessibleInterface(Game));
+}
+
+} // namespace
+
+void InstallPuzzleGameAccessibility()
+{
+    QAccessible::installFactory(&MakeInterface);
+    QAccessible::installActivationObserver(&Activation);
+    Activation.Listening = QAccessible::isActive();
+}
+
+void PuzzleGameCellChanged(TPuzzleGame* Game, int Col, int Row)
+{
+    if (TPuzzleGameAccessible* Board = ListeningInterface(Game))
+        Board->CellChanged(Col, Row);
+}
+
+void PuzzleGameBoardChanged(TPuzzleGame* Game)
+{
+    if (TPuzzleGameAccessible* Board = ListeningInterface(Game))
+        Board->BoardChanged();
+}

@@ -1,0 +1,337 @@
+// The board as a screen reader finds it: a table of Size x Size cells named by their tiles,
+// news of moved tiles, new games and new sizes while a reader listens, a press on a cell as
+// the mouse gives it, nothing to read while the board is covered, and no cell left behind.
+
+#include "board/PuzzleGame.h"
+#include "board/PuzzleGameAccessible.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// What the readers were told, in words: "cell 3,2" for a renamed cell, "reset", or
+// "data 0,0-3,3" for changed rows and columns.
+QStringList Told;
+
+void Record(QAccessibleEvent* Event)
+{
+    if (Event->type() == QAccessible::TableModelChanged) {
+        const auto* Change = static_cast<QAccessibleTableModelChangeEvent*>(Event);
+        if (Change->modelChangeType() == QAccessibleTableModelChangeEvent::ModelReset)
+            Told << "reset";
+        else
+            Told << QString("data %1,%2-%3,%4")
+                        .arg(Change->firstRow())
+                        .arg(Change->firstColumn())
+                        .arg(Change->lastRow())
+                        .arg(Change->lastColumn());
+        return;
+    }
+    const QAccessibleTableCellInterface* Cell = Event->accessibleInterface()->tableCellInterface();
+    Told << QString("%1 %2,%3")
+                .arg(Event->type() == QAccessible::NameChanged ? "cell" : "other")
+                .arg(Cell ? Cell->rowIndex() : -1)
+                .arg(Cell ? Cell->columnIndex() : -1);
+}
+
+// A board waiting for its first move on the solved layout, on a window with a cover that is
+// hidden until a test shows it over the board.
+struct TFixture {
+    QWidget Window;
+    TPuzzleGame* Game;
+    QWidget* Cover;
+
+    explicit TFixture(int Size = 4)
+    {
+        Window.resize(300, 300);
+        Game = new TPuzzleGame(&Window);
+        Game->setGeometry(10, 10, 200, 200);
+        Cover = new QWidget(&Window);
+        Cover->setAutoFillBackground(true);
+        Cover->setGeometry(0, 0, 250, 250);
+        Cover->hide();
+        Game->StartNewGame(true);
+        Game->SetSize(Size);
+    }
+
+    bool Show()
+    {
+        Window.show();
+        return QTest::qWaitForWindowExposed(&Window);
+    }
+
+    QAccessibleInterface* Table() const { return QAccessible::queryAccessibleInterface(Game); }
+
+    // Each row's names, the cells joined by "|".
+    QStringList Rows() const
+    {
+        QStringList Found;
+        QAccessibleTableInterface* Cells = Table()->tableInterface();
+        for (int Row = 0; Row < Cells->rowCount(); ++Row) {
+            QStringList Names;
+            for (int Col = 0; Col < Cells->columnCount(); ++Col)
+                Names << Cells->cellAt(Row, Col)->text(QAccessible::Name);
+            Found << Names.join('|');
+        }
+        return Found;
+    }
+};
+
+QStringList SolvedRows(int Size)
+{
+    QStringList Found;
+    for (int Row = 0; Row < Size; ++Row) {
+        QStringList Names;
+        for (int Col = 0; Col < Size; ++Col) {
+            const int Tile = Row * Size + Col + 1;
+            Names << (Tile < Size * Size ? QString::number(Tile) : QString());
+        }
+        Found << Names.join('|');
+    }
+    return Found;
+}
+
+// Takes away the mouse presses of one window, as the main window does from a covered board.
+class TPressEater : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* Event) override { return Event->type() == QEvent::MouseButtonPress; }
+};
+
+} // namespace
+
+class TestPuzzleGameAccessible : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallPuzzleGameAccessibility(); }
+    void init();
+    void cleanup();
+
+    void tableFollowsSize_data();
+    void tableFollowsSize();
+    void movesRenameTheirCells_data();
+    void movesRenameTheirCells();
+    void cellPressActsAsTheMouse_data();
+    void cellPressActsAsTheMouse();
+    void newSizeAndNewGame();
+    void coveredBoardReadsNothing();
+    void silentWhileNobodyListens();
+    void goneBoardLeavesNoCell();
+};
+
+void TestPuzzleGameAccessible::init()
+{
+    Told.clear();
+    PuzzleGameAccessibilityHook = Record;
+    // As Qt's bridge does when a screen reader comes.
+    QAccessible::setActive(true);
+}
+
+void TestPuzzleGameAccessible::cleanup()
+{
+    QAccessible::setActive(false);
+    PuzzleGameAccessibilityHook = nullptr;
+    Told.clear();
+}
+
+void TestPuzzleGameAccessible::tableFollowsSize_data()
+{
+    QTest::addColumn<int>("Size");
+    QTest::addColumn<int>("Side");
+
+    QTest::newRow("3 x 3") << 3 << 3;
+    QTest::newRow("4 x 4") << 4 << 4;
+    QTest::newRow("5 x 5") << 5 << 5;
+    QTest::newRow("clamped to 10") << 12 << 10;
+}
+
+void TestPuzzleGameAccessible::tableFollowsSize()
+{
+    QFETCH(int, Size);
+    QFETCH(int, Side);
+
+    TFixture F(Size);
+    QVERIFY(F.Show());
+    QAccessibleInterface* Table = F.Table();
+    QCOMPARE(Table->role(), QAccessible::Table);
+    QCOMPARE(Table->text(QAccessible::Name), QString("Hrací pole"));
+    QVERIFY(!Table->state().invisible);
+    QCOMPARE(Table->tableInterface()->rowCount(), Side);
+    QCOMPARE(Table->tableInterface()->columnCount(), Side);
+    QCOMPARE(Table->childCount(), Side * Side);
+    QCOMPARE(F.Rows(), SolvedRows(Side));
+    QCOMPARE(Table->tableInterface()->cellAt(Side, 0), nullptr);
+    QCOMPARE(Table->tableInterface()->cellAt(0, -1), nullptr);
+
+    for (int Index = 0; Index < Table->childCount(); ++Index) {
+        QAccessibleInterface* Cell = Table->child(Index);
+        const int Row = Index / Side;
+        const int Col = Index % Side;
+        QCOMPARE(Cell->role(), QAccessible::Cell);
+        QCOMPARE(Cell->parent(), Table);
+        QCOMPARE(Table->indexOfChild(Cell), Index);
+        QCOMPARE(Cell->tableCellInterface()->rowIndex(), Row);
+        QCOMPARE(Cell->tableCellInterface()->columnIndex(), Col);
+        QCOMPARE(Cell->tableCellInterface()->table(), Table);
+        QCOMPARE(Cell->text(QAccessible::Value), Cell->text(QAccessible::Name));
+        const QRect Rect = F.Game->CellRect(Col, Row);
+        QCOMPARE(Cell->rect(), QRect(F.Game->mapToGlobal(Rect.topLeft()), Rect.size()));
+        QCOMPARE(Table->childAt(Cell->rect().center().x(), Cell->rect().center().y()), Cell);
+    }
+    F.Game->setAccessibleName("Deska");
+    QCOMPARE(Table->text(QAccessible::Name), QString("Deska"));
+}
+
+void TestPuzzleGameAccessible::movesRenameTheirCells_data()
+{
+    QTest::addColumn<QString>("Move");
+    QTest::addColumn<QStringList>("Rows");
+    QTest::addColumn<QStringList>("News");
+
+    const QStringList Solved = SolvedRows(4);
+    QTest::newRow("arrow right: 15 into the blank")
+        << "right" << QStringList{Solved[0], Solved[1], Solved[2], "13|14||15"}
+        << QStringList{"cell 3,2", "cell 3,3"};
+    QTest::newRow("arrow down: 12 into the blank")
+        << "down" << QStringList{Solved[0], Solved[1], "9|10|11|", "13|14|15|12"}
+        << QStringList{"cell 2,3", "cell 3,3"};
+    QTest::newRow("press at the row's start: three tiles slide")
+        << "press 3,0" << QStringList{Solved[0], Solved[1], Solved[2], "|13|14|15"}
+        << QStringList{"cell 3,0", "cell 3,1", "cell 3,2", "cell 3,3"};
+    QTest::newRow("arrow left: nothing moves") << "left" << Solved << QStringList{};
+    QTest::newRow("press off the blank's lines: nothing moves") << "press 0,0" << Solved << QStringList{};
+}
+
+void TestPuzzleGameAccessible::movesRenameTheirCells()
+{
+    QFETCH(QString, Move);
+    QFETCH(QStringList, Rows);
+    QFETCH(QStringList, News);
+
+    TFixture F;
+    QVERIFY(F.Show());
+    // The reader knows every cell.
+    QCOMPARE(F.Rows(), SolvedRows(4));
+    Told.clear();
+
+    if (Move == "right")
+        QTest::keyClick(F.Game, Qt::Key_Right);
+    else if (Move == "down")
+        QTest::keyClick(F.Game, Qt::Key_Down);
+    else if (Move == "left")
+        QTest::keyClick(F.Game, Qt::Key_Left);
+    else if (Move.startsWith("press"))
+        F.Game->PressCell(Move.back().digitValue(), Move.at(6).digitValue());
+
+    QCOMPARE(F.Rows(), Rows);
+    QCOMPARE(Told, News);
+}
+
+void TestPuzzleGameAccessible::cellPressActsAsTheMouse_data()
+{
+    QTest::addColumn<bool>("PressesTaken");
+    QTest::addColumn<QString>("LastRow");
+
+    QTest::newRow("the board takes the press") << false << "|13|14|15";
+    QTest::newRow("the window takes presses away") << true << "13|14|15|";
+}
+
+void TestPuzzleGameAccessible::cellPressActsAsTheMouse()
+{
+    QFETCH(bool, PressesTaken);
+    QFETCH(QString, LastRow);
+
+    TFixture F;
+    QVERIFY(F.Show());
+    TPressEater Eater;
+    if (PressesTaken)
+        F.Game->installEventFilter(&Eater);
+    QAccessibleInterface* Cell = F.Table()->tableInterface()->cellAt(3, 0);
+    QCOMPARE(Cell->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    Cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(F.Rows().last(), LastRow);
+    QCOMPARE(F.Game->Started(), !PressesTaken);
+}
+
+void TestPuzzleGameAccessible::newSizeAndNewGame()
+{
+    TFixture F(5);
+    QVERIFY(F.Show());
+    QAccessibleInterface* Corner = F.Table()->tableInterface()->cellAt(4, 4);
+    QAccessibleInterface* First = F.Table()->tableInterface()->cellAt(0, 0);
+    const QAccessible::Id CornerId = QAccessible::uniqueId(Corner);
+    const QAccessible::Id FirstId = QAccessible::uniqueId(First);
+    Told.clear();
+
+    // Other rows and columns: the reader forgets every cell it knew.
+    F.Game->SetSize(3);
+    QCOMPARE(Told, QStringList{"reset"});
+    QCOMPARE(QAccessible::accessibleInterface(CornerId), nullptr);
+    QCOMPARE(QAccessible::accessibleInterface(FirstId), nullptr);
+    QCOMPARE(F.Table()->tableInterface()->rowCount(), 3);
+    QCOMPARE(F.Rows(), SolvedRows(3));
+
+    // The same size shuffled: every cell the reader knows may have a new tile.
+    QAccessibleInterface* Middle = F.Table()->tableInterface()->cellAt(1, 1);
+    Told.clear();
+    F.Game->StartNewGame(true);
+    QCOMPARE(Told.value(0), QString("data 0,0-2,2"));
+    QStringList Renamed = Told.mid(1);
+    Renamed.sort();
+    QCOMPARE(Renamed, (QStringList{"cell 0,0", "cell 0,1", "cell 0,2", "cell 1,0", "cell 1,1", "cell 1,2", "cell 2,0",
+                                   "cell 2,1", "cell 2,2"}));
+    QCOMPARE(F.Table()->tableInterface()->cellAt(1, 1), Middle);
+    QCOMPARE(Middle->text(QAccessible::Name), F.Game->Cells(1, 1) ? QString::number(F.Game->Cells(1, 1)) : QString());
+    QVERIFY(F.Rows() != SolvedRows(3));
+}
+
+void TestPuzzleGameAccessible::coveredBoardReadsNothing()
+{
+    TFixture F;
+    QVERIFY(F.Show());
+    QAccessibleInterface* Cell = F.Table()->tableInterface()->cellAt(0, 0);
+    F.Cover->show();
+    F.Cover->raise();
+    QVERIFY(F.Table()->state().invisible);
+    QVERIFY(Cell->state().invisible);
+    QCOMPARE(F.Rows(), QStringList(4, "|||"));
+
+    F.Cover->lower();
+    QVERIFY(!F.Table()->state().invisible);
+    QCOMPARE(F.Rows(), SolvedRows(4));
+
+    F.Game->hide();
+    QVERIFY(Cell->state().invisible);
+    QCOMPARE(Cell->text(QAccessible::Name), QString());
+}
+
+void TestPuzzleGameAccessible::silentWhileNobodyListens()
+{
+    TFixture F;
+    QVERIFY(F.Show());
+    QCOMPARE(F.Rows(), SolvedRows(4));
+    QAccessible::setActive(false);
+    Told.clear();
+    QTest::keyClick(F.Game, Qt::Key_Right);
+    F.Game->StartNewGame(true);
+    F.Game->SetSize(3);
+    QCOMPARE(Told, QStringList{});
+}
+
+void TestPuzzleGameAccessible::goneBoardLeavesNoCell()
+{
+    auto F = std::make_unique<TFixture>();
+    QVERIFY(F->Show());
+    std::vector<QAccessible::Id> Ids{QAccessible::uniqueId(F->Table())};
+    for (int Index = 0; Index < F->Table()->childCount(); ++Index)
+        Ids.push_back(QAccessible::uniqueId(F->Table()->child(Index)));
+    F.reset();
+    for (const QAccessible::Id Id : Ids)
+        QCOMPARE(QAccessible::accessibleInterface(Id), nullptr);
+}
+
+QTEST_MAIN(TestPuzzleGameAccessible)
+#include "test_puzzle_game_accessible.moc"
