@@ -1,0 +1,396 @@
+// The program's windows as a screen reader finds them: every button, toggle and text of the
+// main window by role and name, states that follow the game, a game played through the
+// readers' actions, the board as a table, the drop-down's toggles, the record dialog's name
+// box with its label, the best players, the help and about windows, and nothing left behind
+// when the windows go.
+
+#include "AppTestSupport.h"
+
+#include "board/PuzzleGameAccessible.h"
+#include "controls/Accessibility.h"
+#include "controls/Edit.h"
+#include "controls/GlassButton.h"
+#include "info/InfoForm.h"
+#include "scores/BestUnit.h"
+#include "scores/ZadejUnit.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+
+namespace {
+
+QString Describe(const QAccessibleInterface* Interface)
+{
+    if (!Interface)
+        return "null";
+    return QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(Interface->role())) + " \""
+        + Interface->text(QAccessible::Name) + "\"";
+}
+
+QStringList Children(const QAccessibleInterface* Parent)
+{
+    QStringList Found;
+    for (int I = 0; I < Parent->childCount(); ++I)
+        Found << Describe(Parent->child(I));
+    return Found;
+}
+
+QAccessibleInterface* Of(QObject* Object)
+{
+    return QAccessible::queryAccessibleInterface(Object);
+}
+
+// The first interface below Root, depth first, with that role and name.
+QAccessibleInterface* Find(QAccessibleInterface* Root, QAccessible::Role Role, const QString& Name)
+{
+    for (int I = 0; I < Root->childCount(); ++I) {
+        QAccessibleInterface* Child = Root->child(I);
+        if (Child->role() == Role && Child->text(QAccessible::Name) == Name)
+            return Child;
+        if (QAccessibleInterface* Deeper = Find(Child, Role, Name))
+            return Deeper;
+    }
+    return nullptr;
+}
+
+void Press(QAccessibleInterface* Control)
+{
+    QVERIFY(Control && Control->actionInterface());
+    const QStringList Names = Control->actionInterface()->actionNames();
+    Control->actionInterface()->doAction(Names.value(0));
+}
+
+// Each row of the board as a reader has it, the cells joined by "|".
+QStringList BoardRows(QAccessibleInterface* Table)
+{
+    QStringList Rows;
+    QAccessibleTableInterface* Cells = Table->tableInterface();
+    for (int Row = 0; Row < Cells->rowCount(); ++Row) {
+        QStringList Names;
+        for (int Col = 0; Col < Cells->columnCount(); ++Col)
+            Names << Cells->cellAt(Row, Col)->text(QAccessible::Name);
+        Rows << Names.join('|');
+    }
+    return Rows;
+}
+
+// The board's rows as the model has them, the blank as an empty text.
+QStringList ModelRows(const TPuzzleGame* Board)
+{
+    QStringList Rows;
+    for (int Row = 0; Row < Board->Size(); ++Row) {
+        QStringList Names;
+        for (int Col = 0; Col < Board->Size(); ++Col)
+            Names << (Board->Cells(Col, Row) ? QString::number(Board->Cells(Col, Row)) : QString());
+        Rows << Names.join('|');
+    }
+    return Rows;
+}
+
+QStringList SolvedRows(int Size)
+{
+    QStringList Rows;
+    for (int Row = 0; Row < Size; ++Row) {
+        QStringList Names;
+        for (int Col = 0; Col < Size; ++Col)
+            Names << (Row * Size + Col + 1 < Size * Size ? QString::number(Row * Size + Col + 1) : QString());
+        Rows << Names.join('|');
+    }
+    return Rows;
+}
+
+// The main window's controls as a reader has them.
+struct TMainTree {
+    QAccessibleInterface* Window;
+    explicit TMainTree(TRun& Run) : Window(Of(Run.Main)) {}
+    QAccessibleInterface* Button(const QString& Name) const { return Find(Window, QAccessible::Button, Name); }
+    QAccessibleInterface* Toggle(const QString& Name) const { return Find(Window, QAccessible::CheckBox, Name); }
+    QAccessibleInterface* Text(const QString& Name) const { return Find(Window, QAccessible::StaticText, Name); }
+    QAccessibleInterface* Board() const { return Find(Window, QAccessible::Table, "Hrací pole"); }
+};
+
+QStringList ToldNames;
+
+void RecordNames(QAccessibleEvent* Event)
+{
+    if (Event->type() == QAccessible::NameChanged)
+        ToldNames << Event->accessibleInterface()->text(QAccessible::Name);
+}
+
+} // namespace
+
+class TAccessibilityTreeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void mainWindowTree();
+    void mainWindowControls_data();
+    void mainWindowControls();
+    void gamePlayedThroughActions();
+    void boardFollowsMovesAndDifficulty();
+    void recordDialogNamesItsBox();
+    void bestPlayers();
+    void infoWindows_data();
+    void infoWindows();
+    void goneWindowsLeaveNoInterface();
+};
+
+void TAccessibilityTreeTest::initTestCase()
+{
+    InitFonts();
+    InstallAccessibility();
+    InstallPuzzleGameAccessibility();
+}
+
+void TAccessibilityTreeTest::mainWindowTree()
+{
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    const QAccessibleInterface* Window = Of(Run.Main);
+    QCOMPARE(Describe(Window), QString("Window \"Zorvak\""));
+    QVERIFY(Children(Of(qApp)).contains("Window \"Zorvak\""));
+    // In creation order; the skin, the never-shown standard controls and the closed
+    // drop-down's panel are not there.
+    QCOMPARE(Children(Window), (QStringList{"Button \"Nová hra\"", "CheckBox \"Pauza\"", "Button \"Konec\"",
+                                            "Button \"Nápověda\"", "Button \"About...\"", "Button \"Obtížnost\"",
+                                            "StaticText \"Zorvak\"", "Button \"Nejlepší...\"", "StaticText \"Čas:\"",
+                                            "StaticText \"000\"", "Pane \"\"", "Table \"Hrací pole\""}));
+    for (int I = 0; I < Window->childCount(); ++I) {
+        QAccessibleInterface* Child = Window->child(I);
+        QCOMPARE(Child->parent(), Window);
+        QCOMPARE(Window->indexOfChild(Child), I);
+        QCOMPARE(Window->childAt(Child->rect().center().x(), Child->rect().center().y()),
+                 Child->role() == QAccessible::Pane ? Window->child(I + 1) : Child);
+    }
+}
+
+void TAccessibilityTreeTest::mainWindowControls_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<int>("Role");
+    QTest::addColumn<bool>("Disabled");
+
+    QTest::newRow("new game") << "Nová hra" << int(QAccessible::Button) << false;
+    QTest::newRow("pause, off until a game runs") << "Pauza" << int(QAccessible::CheckBox) << true;
+    QTest::newRow("difficulty") << "Obtížnost" << int(QAccessible::Button) << false;
+    QTest::newRow("best players") << "Nejlepší..." << int(QAccessible::Button) << false;
+    QTest::newRow("help") << "Nápověda" << int(QAccessible::Button) << false;
+    QTest::newRow("about") << "About..." << int(QAccessible::Button) << false;
+    QTest::newRow("end") << "Konec" << int(QAccessible::Button) << false;
+    QTest::newRow("title, without its padding") << "Zorvak" << int(QAccessible::StaticText) << false;
+    QTest::newRow("clock's caption") << "Čas:" << int(QAccessible::StaticText) << false;
+    QTest::newRow("clock") << "000" << int(QAccessible::StaticText) << false;
+}
+
+void TAccessibilityTreeTest::mainWindowControls()
+{
+    QFETCH(QString, Name);
+    QFETCH(int, Role);
+    QFETCH(bool, Disabled);
+
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    QAccessibleInterface* Control = Find(Of(Run.Main), QAccessible::Role(Role), Name);
+    QVERIFY2(Control, qPrintable(Children(Of(Run.Main)).join(", ")));
+    const QAccessible::State State = Control->state();
+    QCOMPARE(bool(State.disabled), Disabled);
+    QVERIFY(!State.invisible);
+    QVERIFY(!State.checked);
+    QCOMPARE(bool(State.checkable), Role == QAccessible::CheckBox);
+    QVERIFY(Run.Main->frameGeometry().contains(Control->rect()));
+    QCOMPARE(Control->window(), Run.Main->windowHandle());
+    if (Role == QAccessible::StaticText)
+        QVERIFY(!Control->actionInterface());
+    else
+        QCOMPARE(Control->actionInterface()->actionNames().size(), 1);
+}
+
+void TAccessibilityTreeTest::gamePlayedThroughActions()
+{
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    const TMainTree Tree(Run);
+    QAccessibleInterface* Board = Tree.Board();
+    QCOMPARE(BoardRows(Board), SolvedRows(4));
+
+    Press(Tree.Button("Nová hra"));
+    QVERIFY(Run.Main->PauzaButon->Enabled());
+    QVERIFY(!Tree.Toggle("Pauza")->state().disabled);
+    QVERIFY(BoardRows(Board) != SolvedRows(4));
+    QCOMPARE(BoardRows(Board), ModelRows(Run.Main->PuzzleGame1));
+
+    // The clock is told to readers once a second, and only then.
+    QAccessible::setActive(true);
+    AccessibilityHook = RecordNames;
+    ToldNames.clear();
+    Run.Tick(2);
+    AccessibilityHook = nullptr;
+    QAccessible::setActive(false);
+    QCOMPARE(ToldNames, (QStringList{"1", "2"}));
+    QVERIFY(Tree.Text("2"));
+
+    Press(Tree.Toggle("Pauza"));
+    QVERIFY(Tree.Toggle("Pauza")->state().checked);
+    QVERIFY(Tree.Button("Nová hra")->state().disabled);
+    // The covered board is not to be read, nor played through a reader.
+    QVERIFY(Board->state().invisible);
+    QCOMPARE(BoardRows(Board), QStringList(4, "|||"));
+    const QStringList Covered = ModelRows(Run.Main->PuzzleGame1);
+    for (int I = 0; I < Board->childCount(); ++I)
+        Press(Board->child(I));
+    QCOMPARE(ModelRows(Run.Main->PuzzleGame1), Covered);
+    // "Nová hra" is pressed while disabled: its handler ignores it.
+    Press(Tree.Button("Nová hra"));
+    QCOMPARE(Run.Main->CasTimer->Tag(), 2);
+
+    Press(Tree.Toggle("Pauza"));
+    QVERIFY(!Tree.Toggle("Pauza")->state().checked);
+    QVERIFY(!Board->state().invisible);
+    QCOMPARE(BoardRows(Board), Covered);
+}
+
+void TAccessibilityTreeTest::boardFollowsMovesAndDifficulty()
+{
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    const TMainTree Tree(Run);
+    Press(Tree.Button("Nová hra"));
+    QAccessibleInterface* Board = Tree.Board();
+    TPuzzleGame* Game = Run.Main->PuzzleGame1;
+    const QStringList Before = BoardRows(Board);
+    // The tile below the blank moves up, or the one above it down.
+    QTest::keyClick(Game, Game->BlankRow() + 1 < Game->Size() ? Qt::Key_Up : Qt::Key_Down);
+    QVERIFY(BoardRows(Board) != Before);
+    QCOMPARE(BoardRows(Board), ModelRows(Game));
+
+    // A press on a cell in the blank's row moves tiles as the mouse would.
+    const int Col = Game->BlankCol() == 0 ? 1 : 0;
+    const QStringList BeforePress = BoardRows(Board);
+    Press(Board->tableInterface()->cellAt(Game->BlankRow(), Col));
+    QCOMPARE(Game->BlankCol(), Col);
+    QVERIFY(BoardRows(Board) != BeforePress);
+
+    // The drop-down's toggles are read while it is open; choosing "Lehká" makes the board 3 x 3.
+    QStringList Toggles;
+    const bool Opened = TRun::During([&] { Press(Tree.Button("Obtížnost")); },
+                                     [&] { return Run.Main->ObtizPopup->IsOpen(); },
+                                     [&] {
+                                         QAccessibleInterface* Root = Of(qApp);
+                                         for (const QString& Name : QStringList{"Lehká", "Střední", "Těžká"}) {
+                                             QAccessibleInterface* Toggle = Find(Root, QAccessible::CheckBox, Name);
+                                             Toggles << (Toggle ? Describe(Toggle)
+                                                                      + (Toggle->state().checked ? " checked" : "")
+                                                                      + (Toggle->state().invisible ? " invisible" : "")
+                                                                : "missing " + Name);
+                                         }
+                                         Press(Find(Root, QAccessible::CheckBox, "Lehká"));
+                                     });
+    QVERIFY(Opened);
+    QCOMPARE(Toggles, (QStringList{"CheckBox \"Lehká\"", "CheckBox \"Střední\" checked", "CheckBox \"Těžká\""}));
+    QVERIFY(!Run.Main->ObtizPopup->IsOpen());
+    QCOMPARE(Run.Main->PuzzleGame1->Size(), 3);
+    QCOMPARE(Board->tableInterface()->rowCount(), 3);
+    QCOMPARE(Board->childCount(), 9);
+    QCOMPARE(BoardRows(Board), ModelRows(Run.Main->PuzzleGame1));
+    // Closed, the drop-down's toggles are nowhere to be read.
+    QVERIFY(!Find(Of(qApp), QAccessible::CheckBox, "Lehká"));
+}
+
+void TAccessibilityTreeTest::recordDialogNamesItsBox()
+{
+    TRun Run;
+    TZadejForm& Dialog = Run.Program->ZadejForm;
+    QAccessibleInterface* Edit = Of(Dialog.Edit1);
+    const QString Prompt = "nejlepší čas. Zapište prosím svoje jméno:";
+    QCOMPARE(Edit->role(), QAccessible::EditableText);
+    QCOMPARE(Edit->text(QAccessible::Name), Prompt);
+    QCOMPARE(Edit->text(QAccessible::Value), QString("Anonymní"));
+
+    QAccessibleInterface* Label = Find(Of(&Dialog), QAccessible::StaticText, Prompt);
+    QVERIFY(Label);
+    const auto Relations = Label->relations(QAccessible::Labelled);
+    QCOMPARE(Relations.size(), 1);
+    QCOMPARE(Relations.first().first, Edit);
+    QCOMPARE(Children(Of(Dialog.Panel1)),
+             (QStringList{"StaticText \"Blahopřejeme !\"", "StaticText \"V obtížnosti\"", "StaticText \"Střední\"",
+                          "StaticText \"máte\"", "StaticText \"" + Prompt + "\"", "Button \"OK\"",
+                          "EditableText \"" + Prompt + "\""}));
+}
+
+void TAccessibilityTreeTest::bestPlayers()
+{
+    TRun Run;
+    TBestForm& Best = Run.Program->BestForm;
+    const QStringList Rows{"StaticText \"Nejlepší hráči\"", "StaticText \"Obtížnost:\"", "StaticText \"Jméno:\"",
+                           "StaticText \"Čas:\"", "StaticText \"Lehká\"", "StaticText \"Střední\"",
+                           "StaticText \"Těžká\"", "StaticText \"Anonymní\"", "StaticText \"Anonymní\"",
+                           "StaticText \"Anonymní\"", "StaticText \"999\"", "StaticText \"999\"",
+                           "StaticText \"999\""};
+    QCOMPARE(Children(Of(Best.Panel1)), Rows);
+    Best.StredniNLabel->SetCaption("Eva");
+    Best.StredniCLabel->SetCaption("87");
+    QCOMPARE(Of(Best.Panel1)->child(8)->text(QAccessible::Name), QString("Eva"));
+    QCOMPARE(Of(Best.Panel1)->child(11)->text(QAccessible::Name), QString("87"));
+}
+
+void TAccessibilityTreeTest::infoWindows_data()
+{
+    QTest::addColumn<QString>("Window");
+    QTest::addColumn<QStringList>("Texts");
+
+    QTest::newRow("help") << "help" << QStringList{"Nápověda", "k programu Zorvak"};
+    QTest::newRow("about") << "about" << QStringList{"Zorvak", "autor:", AuthorName};
+}
+
+void TAccessibilityTreeTest::infoWindows()
+{
+    QFETCH(QString, Window);
+    QFETCH(QStringList, Texts);
+
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    TInfoForm* Form = Window == "help" ? static_cast<TInfoForm*>(&Run.Program->HelpForm) : &Run.Program->AboutForm;
+    QAccessibleInterface* Panel = Of(Form->Panel1);
+    for (int I = 0; I < Texts.size(); ++I)
+        QCOMPARE(Describe(Panel->child(I)), "StaticText \"" + Texts[I] + "\"");
+    QAccessibleInterface* Glass = Panel->child(Panel->childCount() - 1);
+    QCOMPARE(Describe(Glass), QString("Button \"Zavřít\""));
+    QCOMPARE(Glass->object(), Form->GlassButton1);
+
+    // A reader's press on it closes the window shown modally, as a click does.
+    QAccessible::Role Role = QAccessible::NoRole;
+    const bool Shown = TRun::During([&] { Form->ShowModal(); }, [&] { return Form->isVisible(); },
+                                    [&] {
+                                        Role = Of(Form)->role();
+                                        Press(Glass);
+                                    });
+    QVERIFY(Shown);
+    QVERIFY(!Form->isVisible());
+    QCOMPARE(Role, QAccessible::Dialog);
+}
+
+void TAccessibilityTreeTest::goneWindowsLeaveNoInterface()
+{
+    auto Run = std::make_unique<TRun>();
+    QVERIFY(Run->Exposed);
+    Press(TMainTree(*Run).Button("Nová hra"));
+    std::vector<QAccessible::Id> Ids;
+    std::vector<QAccessibleInterface*> Parents{Of(Run->Main), Of(&Run->Program->BestForm),
+                                               Of(&Run->Program->ZadejForm), Of(&Run->Program->HelpForm),
+                                               Of(&Run->Program->AboutForm)};
+    while (!Parents.empty()) {
+        QAccessibleInterface* Parent = Parents.back();
+        Parents.pop_back();
+        Ids.push_back(QAccessible::uniqueId(Parent));
+        for (int I = 0; I < Parent->childCount(); ++I)
+            Parents.push_back(Parent->child(I));
+    }
+    QVERIFY(Ids.size() > 60);
+    Run.reset();
+    for (const QAccessible::Id Id : Ids)
+        QCOMPARE(QAccessible::accessibleInterface(Id), nullptr);
+}
+
+QTEST_MAIN(TAccessibilityTreeTest)
+#include "AccessibilityTreeTest.moc"
