@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPushButton>
 
 namespace {
@@ -32,6 +33,14 @@ constexpr int DefaultDifficulty = 4;
 
 // Rows 0 to 21 drag the window.
 constexpr int TitleStripRows = 22;
+
+// Wayland places windows itself and tells no program where they are: there the stored position
+// is neither applied nor overwritten with a made-up one, so that the next session on a window
+// system with positions still finds the player's place.
+bool WindowPositionsKnown()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 TImage* AddSkin(TSurface* Parent, TArtPicture Picture, int Left, int Top, int Width, int Height,
                 bool Stretch = false)
@@ -215,10 +224,12 @@ void TMainForm::FormCreate()
     try {
         const int Top = SettingsStore->ReadInteger(PositionSection, "topa", DefaultStoredTop);
         const int Left = SettingsStore->ReadInteger(PositionSection, "lefta", DefaultStoredLeft);
-        if (Top != DefaultStoredTop)
-            move(x(), Top);
-        if (Left != DefaultStoredLeft)
-            move(Left, y());
+        if (WindowPositionsKnown()) {
+            if (Top != DefaultStoredTop)
+                move(x(), Top);
+            if (Left != DefaultStoredLeft)
+                move(Left, y());
+        }
 
         switch (SettingsStore->ReadInteger(DifficultySection, "obtiz", DefaultDifficulty)) {
         case 3:
@@ -373,8 +384,10 @@ bool TMainForm::FormClose()
     if (!SettingsStore)
         return true;
     try {
-        SettingsStore->WriteInteger(PositionSection, "topa", y());
-        SettingsStore->WriteInteger(PositionSection, "lefta", x());
+        if (WindowPositionsKnown()) {
+            SettingsStore->WriteInteger(PositionSection, "topa", y());
+            SettingsStore->WriteInteger(PositionSection, "lefta", x());
+        }
     } catch (const EStoreError& Error) {
         // The window closes all the same: a store that stays unwritable, on a full disk or a
         // read-only home, must not keep the player from quitting. Only the position is lost.
