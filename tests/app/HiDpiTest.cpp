@@ -161,6 +161,7 @@ private slots:
     void picturesAreCleanEnlargements();
     void textAtTheDensity_data();
     void textAtTheDensity();
+    void dropDownInLogicalPixels();
     void buttonCornersInLogicalPixels_data();
     void buttonCornersInLogicalPixels();
     void titleStripInLogicalPixels_data();
@@ -322,6 +323,23 @@ void THiDpiTest::textAtTheDensity()
     // Letters enlarged from 96 dpi would pass the picture check; letters drawn at the density
     // have edges finer than a logical pixel.
     QVERIFY(Unlike(Shot, Reference(Main), Area));
+}
+
+// Below "Obtížnost"'s anchor, whatever the density. The window goes to the screen's corner
+// first: the screen is smaller in logical pixels, and the drop-down must not need to turn up.
+void THiDpiTest::dropDownInLogicalPixels()
+{
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    TMainForm* Main = Run.Main;
+    Main->move(0, 0);
+    QRect Placed;
+    QVERIFY(TRun::During([&] { Run.Click(Main->ObtizButon); }, [&] { return Main->ObtizPopup->IsOpen(); },
+                         [&] {
+                             Placed = Main->ObtizPopup->PopupWindow()->geometry();
+                             Main->ObtizPopup->CloseUp();
+                         }));
+    QCOMPARE(Placed, QRect(Main->mapToGlobal(QPoint(96, 72 + 33)), QSize(82, 79)));
 }
 
 void THiDpiTest::buttonCornersInLogicalPixels_data()
