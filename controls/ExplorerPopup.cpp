@@ -36,6 +36,7 @@ void TExplorerPopup::DropDown(const QWidget* Anchor)
     if (FWindow || !FOwner)
         return;
     FWindow = new QWidget(FOwner->window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    FWindow->setAccessibleName(FPanel->accessibleName());
     // The keyboard stays with the window that had it.
     FWindow->setAttribute(Qt::WA_ShowWithoutActivating);
     FWindow->setFixedSize(FPanel->size());

@@ -10,6 +10,8 @@ TAboutForm::TAboutForm(QWidget* Parent) : TInfoForm(217, 113, Parent)
     Picture = new TImage(Panel1);
     Picture->SetBounds(16, 16, 32, 32);
     Picture->SetPicture(ArtPicture(TArtPicture::Icon));
+    Picture->SetAccessibleName(QStringLiteral("Zorvak"));
+    setAccessibleName(QStringLiteral("About..."));
     Title = MakeLabel(56, 8, 0, 27, QStringLiteral("Zorvak"));
     AuthorCaption = MakeLabel(16, 72, 0, 13, QStringLiteral("autor:"));
     Author = MakeLabel(64, 80, 0, 16, AuthorName);

@@ -7,6 +7,7 @@
 
 THelpForm::THelpForm(QWidget* Parent) : TInfoForm(289, 433, Parent)
 {
+    setAccessibleName(QStringLiteral("Nápověda"));
     Heading = MakeLabel(16, 16, 0, 24, QStringLiteral("Nápověda"));
     Subheading = MakeLabel(72, 40, 0, 15, QStringLiteral("k programu Zorvak"));
     Subheading->SetFontColor(QColor(91, 91, 91));

@@ -29,6 +29,8 @@ TBestForm::TBestForm(TSettingsStore* Store, QWidget* Parent) : TForm(Parent), Se
 {
     // The title is never shown; it names the window to the window system.
     setWindowTitle(QStringLiteral("BestForm"));
+    // What a screen reader says; the title itself is never shown.
+    setAccessibleName(QStringLiteral("Nejlepší hráči"));
     // Placed by the main window before each showing.
     move(252, 315);
     SetClientSize(305, 177);

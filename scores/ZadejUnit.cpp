@@ -20,6 +20,8 @@ TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
 {
     // The title is never shown; it names the window to the window system.
     setWindowTitle(QStringLiteral("ZadejForm"));
+    // What a screen reader says; the title itself is never shown.
+    setAccessibleName(QStringLiteral("Blahopřejeme !"));
     move(290, 193);
     SetClientSize(289, 145);
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));

@@ -133,6 +133,8 @@ private slots:
     void bestPlayers();
     void infoWindows_data();
     void infoWindows();
+    void windowNames_data();
+    void windowNames();
     void goneWindowsLeaveNoInterface();
 };
 
@@ -339,8 +341,11 @@ void TAccessibilityTreeTest::infoWindows_data()
     QTest::addColumn<QString>("Window");
     QTest::addColumn<QStringList>("Texts");
 
-    QTest::newRow("help") << "help" << QStringList{"Nápověda", "k programu Zorvak"};
-    QTest::newRow("about") << "about" << QStringList{"Zorvak", "autor:", AuthorName};
+    QTest::newRow("help") << "help"
+                          << QStringList{"StaticText \"Nápověda\"", "StaticText \"k programu Zorvak\""};
+    QTest::newRow("about") << "about"
+                           << QStringList{"Graphic \"Zorvak\"", "StaticText \"Zorvak\"", "StaticText \"autor:\"",
+                                          "StaticText \"" + AuthorName + "\""};
 }
 
 void TAccessibilityTreeTest::infoWindows()
@@ -353,7 +358,7 @@ void TAccessibilityTreeTest::infoWindows()
     TInfoForm* Form = Window == "help" ? static_cast<TInfoForm*>(&Run.Program->HelpForm) : &Run.Program->AboutForm;
     QAccessibleInterface* Panel = Of(Form->Panel1);
     for (int I = 0; I < Texts.size(); ++I)
-        QCOMPARE(Describe(Panel->child(I)), "StaticText \"" + Texts[I] + "\"");
+        QCOMPARE(Describe(Panel->child(I)), Texts[I]);
     QAccessibleInterface* Glass = Panel->child(Panel->childCount() - 1);
     QCOMPARE(Describe(Glass), QString("Button \"Zavřít\""));
     QCOMPARE(Glass->object(), Form->GlassButton1);
@@ -368,6 +373,31 @@ void TAccessibilityTreeTest::infoWindows()
     QVERIFY(Shown);
     QVERIFY(!Form->isVisible());
     QCOMPARE(Role, QAccessible::Dialog);
+}
+
+void TAccessibilityTreeTest::windowNames_data()
+{
+    QTest::addColumn<QString>("Window");
+    QTest::addColumn<QString>("Name");
+
+    QTest::newRow("main") << "main" << "Zorvak";
+    QTest::newRow("best players, not its hidden title") << "best" << "Nejlepší hráči";
+    QTest::newRow("record dialog, not its hidden title") << "record" << "Blahopřejeme !";
+    QTest::newRow("help") << "help" << "Nápověda";
+    QTest::newRow("about") << "about" << "About...";
+}
+
+void TAccessibilityTreeTest::windowNames()
+{
+    QFETCH(QString, Window);
+    QFETCH(QString, Name);
+
+    TRun Run;
+    TProgram& Program = *Run.Program;
+    const QHash<QString, QWidget*> Windows{{"main", &Program.MainForm}, {"best", &Program.BestForm},
+                                           {"record", &Program.ZadejForm}, {"help", &Program.HelpForm},
+                                           {"about", &Program.AboutForm}};
+    QCOMPARE(Of(Windows.value(Window))->text(QAccessible::Name), Name);
 }
 
 void TAccessibilityTreeTest::goneWindowsLeaveNoInterface()
