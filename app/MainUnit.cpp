@@ -34,14 +34,6 @@ constexpr int DefaultDifficulty = 4;
 // Rows 0 to 21 drag the window.
 constexpr int TitleStripRows = 22;
 
-// Wayland places windows itself and tells no program where they are: there the stored position
-// is neither applied nor overwritten with a made-up one, so that the next session on a window
-// system with positions still finds the player's place.
-bool WindowPositionsKnown()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 TImage* AddSkin(TSurface* Parent, TArtPicture Picture, int Left, int Top, int Width, int Height,
                 bool Stretch = false)
 {
@@ -162,6 +154,7 @@ void TMainForm::CreateControls()
     Image11 = new TImage(PauzaPanel);
     Image11->SetBounds(8, 16, 200, 187);
     Image11->SetPictureSource(QSize(200, 187), PausePicture);
+    Image11->SetAccessibleName(QStringLiteral("Pauza"));
 
     PuzzleGame1 = new TPuzzleGame(this);
     SetChildBounds(PuzzleGame1, 112, 56, 200, 200);
@@ -179,6 +172,7 @@ void TMainForm::CreateControls()
     Panel1 = ObtizPopup->Panel();
     Panel1->SetBounds(400, 72, 82, 79);
     Panel1->SetBorderLine(true);
+    Panel1->setAccessibleName(QStringLiteral("Obtížnost"));
     ObtizLehka = AddToggle(Panel1, 0, 0, QStringLiteral("Lehká"), FontA, Pictures);
     ObtizStredni = AddToggle(Panel1, 0, 26, QStringLiteral("Střední"), FontA, Pictures);
     ObtizStredni->SetChecked(true);

@@ -1,11 +1,13 @@
 #include "controls/ExplorerPopup.h"
 
+#include "controls/Form.h"
 #include "controls/Panel.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 TExplorerPopup::TExplorerPopup(QWidget* Owner)
     : QObject(Owner)
@@ -71,8 +73,15 @@ void TExplorerPopup::CloseUp()
         FLoop->exit();
 }
 
-bool TExplorerPopup::Inside(QPoint ScreenPos) const
+bool TExplorerPopup::Inside(const QObject* Target, QPoint ScreenPos) const
 {
+    // A press reaches the drop-down's window first, then the widget under the pointer.
+    const auto* Widget = qobject_cast<const QWidget*>(Target);
+    if (Target == FWindow->windowHandle() || (Widget && Widget->window() == FWindow))
+        return true;
+    // Without known window positions a screen point says nothing about where a press fell.
+    if (!WindowPositionsKnown())
+        return false;
     const QRect Frame = FWindow->geometry();
     return Frame.x() <= ScreenPos.x() && ScreenPos.x() <= Frame.x() + Frame.width()
         && Frame.y() <= ScreenPos.y() && ScreenPos.y() <= Frame.y() + Frame.height();
@@ -86,7 +95,7 @@ bool TExplorerPopup::eventFilter(QObject* Watched, QEvent* Event)
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::NonClientAreaMouseButtonDblClick: {
         const auto* Mouse = static_cast<const QMouseEvent*>(Event);
-        if (FWindow && Mouse->button() == Qt::LeftButton && !Inside(Mouse->globalPosition().toPoint()))
+        if (FWindow && Mouse->button() == Qt::LeftButton && !Inside(Watched, Mouse->globalPosition().toPoint()))
             CloseUp();
         break;
     }

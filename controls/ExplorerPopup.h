@@ -44,7 +44,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    bool Inside(QPoint ScreenPos) const;
+    // Whether a press on Target at a screen point falls on the drop-down, edges included.
+    bool Inside(const QObject* Target, QPoint ScreenPos) const;
 
     QPointer<QWidget> FOwner;
     TPanel* FPanel;

@@ -2,9 +2,9 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWindow>
-#include <QtMath>
 
 TForm::TForm(QWidget* Parent)
     : TSurface(Parent, Qt::Window | Qt::FramelessWindowHint)
@@ -55,9 +55,7 @@ bool TForm::MouseOnSurface(QPoint Pos) const
 
 void TForm::mousePressEvent(QMouseEvent* Event)
 {
-    // The logical pixel the press lies in: at higher densities positions come in fractions,
-    // and rounding would give the strip's last half row to the surface below.
-    const QPoint Pos(qFloor(Event->position().x()), qFloor(Event->position().y()));
+    const QPoint Pos = PixelAt(Event->position());
     if (MouseOnSurface(Pos) || childAt(Pos) || MouseCaptured()) {
         TSurface::mousePressEvent(Event);
         return;
@@ -91,4 +89,9 @@ void TForm::mouseReleaseEvent(QMouseEvent* Event)
         return;
     }
     TSurface::mouseReleaseEvent(Event);
+}
+
+bool WindowPositionsKnown()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

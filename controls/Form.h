@@ -46,3 +46,7 @@ private:
     QPoint FDragStartMouse;
     QPoint FDragStartWindow;
 };
+
+// False where the window system places windows itself and tells no program where they are
+// (Wayland): window positions there are neither applied nor worth keeping.
+bool WindowPositionsKnown();

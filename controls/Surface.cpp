@@ -5,6 +5,7 @@
 
 #include <QChildEvent>
 #include <QMouseEvent>
+#include <QtMath>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -184,10 +185,15 @@ void TSurface::SetHovered(TGraphicControl* Control)
         FHovered->MouseEnter();
 }
 
+QPoint TSurface::PixelAt(QPointF Position)
+{
+    return QPoint(qFloor(Position.x()), qFloor(Position.y()));
+}
+
 void TSurface::mousePressEvent(QMouseEvent* Event)
 {
     Event->accept();
-    const QPoint Pos = Event->position().toPoint();
+    const QPoint Pos = PixelAt(Event->position());
     if (FCaptured) {
         FCaptured->MouseDown(Event->button(), LocalPos(FCaptured, Pos));
         return;
@@ -206,7 +212,7 @@ void TSurface::mousePressEvent(QMouseEvent* Event)
 void TSurface::mouseMoveEvent(QMouseEvent* Event)
 {
     Event->accept();
-    const QPoint Pos = Event->position().toPoint();
+    const QPoint Pos = PixelAt(Event->position());
     if (FCaptured) {
         FCaptured->MouseMove(LocalPos(FCaptured, Pos));
         return;
@@ -219,7 +225,7 @@ void TSurface::mouseMoveEvent(QMouseEvent* Event)
 void TSurface::mouseReleaseEvent(QMouseEvent* Event)
 {
     Event->accept();
-    const QPoint Pos = Event->position().toPoint();
+    const QPoint Pos = PixelAt(Event->position());
     if (FCaptured) {
         TGraphicControl* Control = FCaptured;
         if (Event->buttons() == Qt::NoButton) {

@@ -44,6 +44,9 @@ protected:
     virtual bool MouseOnSurface(QPoint) const { return true; }
     // While a graphic control holds the mouse, from its press until all buttons are up.
     bool MouseCaptured() const { return FCaptured != nullptr; }
+    // The logical pixel a mouse position lies in: at higher densities positions come in
+    // fractions, and rounding would hand a press to the neighbouring pixel.
+    static QPoint PixelAt(QPointF Position);
 
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;

@@ -9,6 +9,8 @@
 #include "controls/JetButton.h"
 #include "controls/JetCheckbox.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 
 #include <optional>
@@ -114,6 +116,8 @@ private slots:
     void transparentOnlyExactColour();
     void mouseTakesOnlyOpaquePixels_data();
     void mouseTakesOnlyOpaquePixels();
+    void fractionalPositionsFallInTheirPixel_data();
+    void fractionalPositionsFallInTheirPixel();
     void sizeFollowsBasePicture_data();
     void sizeFollowsBasePicture();
     void buttonClicks_data();
@@ -282,6 +286,35 @@ void TJetControlsTest::mouseTakesOnlyOpaquePixels()
     MouseMove(&F.Form, ButtonAt + Point);
     QCOMPARE(QColor(F.Look().pixel(3, 3)), QColor(Clicked ? OverColour : (UpPicture ? UpColour : FaceColor.rgb())));
     MouseClick(&F.Form, ButtonAt + Point);
+    QCOMPARE(F.Clicks, Clicked ? 1 : 0);
+}
+
+void TJetControlsTest::fractionalPositionsFallInTheirPixel_data()
+{
+    QTest::addColumn<QPointF>("Point");
+    QTest::addColumn<bool>("Clicked");
+
+    // At higher densities a logical pixel has several device pixels, and positions come in
+    // fractions: a position belongs to the pixel it lies in, never the nearest one.
+    QTest::newRow("far half of the top-left corner") << QPointF(0.75, 0.75) << false;
+    QTest::newRow("far half of the pixel before the bottom-right corner") << QPointF(78.75, 24.5) << true;
+    QTest::newRow("far half of the bottom-right corner") << QPointF(79.75, 24.75) << false;
+}
+
+void TJetControlsTest::fractionalPositionsFallInTheirPixel()
+{
+    QFETCH(QPointF, Point);
+    QFETCH(bool, Clicked);
+
+    TFixture<TJetButton> F;
+    F.Control->SetBitmapUp(CornerPicture(ButtonSize, UpColour));
+    QVERIFY(F.Show());
+    const QPointF At = QPointF(ButtonAt) + Point;
+    for (const QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons Held = Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent Event(Type, At, F.Form.mapToGlobal(At), Qt::LeftButton, Held, Qt::NoModifier);
+        QApplication::sendEvent(&F.Form, &Event);
+    }
     QCOMPARE(F.Clicks, Clicked ? 1 : 0);
 }
 

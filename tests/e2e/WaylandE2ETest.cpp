@@ -124,6 +124,7 @@ class TWaylandE2ETest : public QObject {
 private slots:
     void initTestCase();
     void windowsShow();
+    void pressOutsideClosesTheDropDown();
     void closingKeepsTheStoredPosition_data();
     void closingKeepsTheStoredPosition();
 };
@@ -153,6 +154,21 @@ void TWaylandE2ETest::windowsShow()
     QCOMPARE(Run.Main->PuzzleGame1->Size(), 3);
     QCOMPARE(Run.Stored("options", "obtiz"), 3);
     QVERIFY(Run.Errors.isEmpty());
+}
+
+// Screen positions mean nothing here: a press in the main window, wherever its window lies,
+// closes the drop-down and still reaches its button.
+void TWaylandE2ETest::pressOutsideClosesTheDropDown()
+{
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    const bool Opened = TRun::During([&] { Run.Click(Run.Main->ObtizButon); },
+                                     [&] { return Run.Main->ObtizPopup->IsOpen(); },
+                                     [&] { Run.Click(Run.Main->NovaButon); });
+    QVERIFY(Opened);
+    QVERIFY(!Run.Main->ObtizPopup->IsOpen());
+    QVERIFY(Run.Main->PauzaButon->Enabled());
+    QVERIFY(Run.Main->CasTimer->Enabled());
 }
 
 void TWaylandE2ETest::closingKeepsTheStoredPosition_data()
