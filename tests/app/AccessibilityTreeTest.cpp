@@ -5,6 +5,7 @@
 // when the windows go.
 
 #include "AppTestSupport.h"
+#include "tests/controls/AccessibilityTestSupport.h"
 
 #include "board/PuzzleGameAccessible.h"
 #include "controls/Accessibility.h"
@@ -18,27 +19,6 @@
 #include <QLineEdit>
 
 namespace {
-
-QString Describe(const QAccessibleInterface* Interface)
-{
-    if (!Interface)
-        return "null";
-    return QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(Interface->role())) + " \""
-        + Interface->text(QAccessible::Name) + "\"";
-}
-
-QStringList Children(const QAccessibleInterface* Parent)
-{
-    QStringList Found;
-    for (int I = 0; I < Parent->childCount(); ++I)
-        Found << Describe(Parent->child(I));
-    return Found;
-}
-
-QAccessibleInterface* Of(QObject* Object)
-{
-    return QAccessible::queryAccessibleInterface(Object);
-}
 
 // The first interface below Root, depth first, with that role and name.
 QAccessibleInterface* Find(QAccessibleInterface* Root, QAccessible::Role Role, const QString& Name)

@@ -3,6 +3,7 @@
 // an edit box, the glass button, and no interface left behind by a control that goes.
 
 #include "ControlsTestSupport.h"
+#include "AccessibilityTestSupport.h"
 
 #include "controls/Accessibility.h"
 #include "controls/Edit.h"
@@ -63,27 +64,6 @@ QStringList ToldAbout(const QAccessibleInterface* Subject)
         }
     }
     return Words;
-}
-
-QString Describe(const QAccessibleInterface* Interface)
-{
-    if (!Interface)
-        return "null";
-    return QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(Interface->role())) + " \""
-        + Interface->text(QAccessible::Name) + "\"";
-}
-
-QStringList Children(const QAccessibleInterface* Parent)
-{
-    QStringList Found;
-    for (int I = 0; I < Parent->childCount(); ++I)
-        Found << Describe(Parent->child(I));
-    return Found;
-}
-
-QAccessibleInterface* Of(QObject* Object)
-{
-    return QAccessible::queryAccessibleInterface(Object);
 }
 
 // A window with one control of each kind: a skin strip, a button, a toggle, a label, a hidden
