@@ -251,9 +251,9 @@ unsigned ButtonBit(TArtPicture Which)
 
 } // namespace
 
-const std::vector<TPictureSpec>& LosslessPictures()
+const std::vector<TPictureEntry>& LosslessPictures()
 {
-    static const std::vector<TPictureSpec> Pictures = {
+    static const std::vector<TPictureEntry> Pictures = {
         {SkinTopLeft, "Image1 top-left corner", {6, 24}},
         {SkinLeft, "Image2 left frame strip", {6, 2}},
         {SkinBottomLeft, "Image3 bottom-left corner", {6, 9}},
@@ -289,9 +289,9 @@ std::vector<TTableRow> TableOf(TArtPicture Which)
     }
 
     QSize Size;
-    for (const TPictureSpec& Spec : LosslessPictures())
-        if (Spec.Which == Which)
-            Size = Spec.Size;
+    for (const TPictureEntry& Entry : LosslessPictures())
+        if (Entry.Which == Which)
+            Size = Entry.Size;
     const bool Title = Which == SkinTitleLeft || Which == SkinTitleMiddle || Which == SkinTitleRight;
     const auto HasOwnRow = [Which](const char* Lines) {
         for (const TSkinRow& Row : SkinRows)

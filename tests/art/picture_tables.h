@@ -20,14 +20,14 @@ struct TTableRow {
     std::vector<TNamedPixel> Pixels;
 };
 
-struct TPictureSpec {
+struct TPictureEntry {
     TArtPicture Which;
     QString Name;
     QSize Size;
 };
 
 // The ten skin pieces and the five button pictures.
-const std::vector<TPictureSpec>& LosslessPictures();
+const std::vector<TPictureEntry>& LosslessPictures();
 
 // The described pixels of one of those pictures, in override order.
 std::vector<TTableRow> TableOf(TArtPicture Which);

@@ -81,8 +81,8 @@ private slots:
     {
         QTest::addColumn<int>("Which");
         QTest::addColumn<QSize>("Size");
-        for (const TPictureSpec& Spec : LosslessPictures())
-            QTest::newRow(qPrintable(Spec.Name)) << static_cast<int>(Spec.Which) << Spec.Size;
+        for (const TPictureEntry& Entry : LosslessPictures())
+            QTest::newRow(qPrintable(Entry.Name)) << static_cast<int>(Entry.Which) << Entry.Size;
     }
 
     void picturesHaveTheirSizes()
@@ -100,11 +100,11 @@ private slots:
     {
         QTest::addColumn<int>("Which");
         QTest::addColumn<int>("Row");
-        for (const TPictureSpec& Spec : LosslessPictures()) {
-            const auto Table = TableOf(Spec.Which);
+        for (const TPictureEntry& Entry : LosslessPictures()) {
+            const auto Table = TableOf(Entry.Which);
             for (int Row = 0; Row < static_cast<int>(Table.size()); ++Row)
-                QTest::addRow("%s: %s", qPrintable(Spec.Name), qPrintable(Table[Row].Name))
-                    << static_cast<int>(Spec.Which) << Row;
+                QTest::addRow("%s: %s", qPrintable(Entry.Name), qPrintable(Table[Row].Name))
+                    << static_cast<int>(Entry.Which) << Row;
         }
     }
 
@@ -156,9 +156,9 @@ private slots:
     void transparentGreenOnlyInTheCorners_data()
     {
         QTest::addColumn<int>("Which");
-        for (const TPictureSpec& Spec : LosslessPictures())
-            if (Spec.Size == QSize(80, 25))
-                QTest::newRow(qPrintable(Spec.Name)) << static_cast<int>(Spec.Which);
+        for (const TPictureEntry& Entry : LosslessPictures())
+            if (Entry.Size == QSize(80, 25))
+                QTest::newRow(qPrintable(Entry.Name)) << static_cast<int>(Entry.Which);
     }
 
     void transparentGreenOnlyInTheCorners()
@@ -178,8 +178,8 @@ private slots:
     {
         QTest::addColumn<QString>("FileName");
         QTest::addColumn<int>("ColourType");
-        for (const TPictureSpec& Spec : LosslessPictures())
-            QTest::newRow(qPrintable(Spec.Name)) << FileNameOf(Spec.Which) << 2;
+        for (const TPictureEntry& Entry : LosslessPictures())
+            QTest::newRow(qPrintable(Entry.Name)) << FileNameOf(Entry.Which) << 2;
         QTest::newRow("icon") << FileNameOf(TArtPicture::Icon) << 3;
     }
 
@@ -198,8 +198,8 @@ private slots:
     void generatorRebuildsEveryPicture_data()
     {
         QTest::addColumn<int>("Which");
-        for (const TPictureSpec& Spec : LosslessPictures())
-            QTest::newRow(qPrintable(Spec.Name)) << static_cast<int>(Spec.Which);
+        for (const TPictureEntry& Entry : LosslessPictures())
+            QTest::newRow(qPrintable(Entry.Name)) << static_cast<int>(Entry.Which);
         QTest::newRow("icon") << static_cast<int>(TArtPicture::Icon);
     }
 
