@@ -24,12 +24,6 @@
 
 namespace {
 
-const QRgb UpColour = qRgb(0xCC, 0x33, 0x33);
-const QRgb OverColour = qRgb(0x33, 0xCC, 0x99);
-const QRgb DownColour = qRgb(0x33, 0x33, 0xCC);
-const QRgb CheckedColour = qRgb(0xCC, 0x33, 0xCC);
-const QRgb DisabledColour = qRgb(0xDF, 0xDF, 0xDF);
-const QSize ButtonSize(80, 25);
 
 // What the readers were told, while a test listens.
 struct TTold {

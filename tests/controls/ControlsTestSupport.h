@@ -9,6 +9,14 @@
 
 inline const QRgb Green = qRgb(0x00, 0xFF, 0x00);
 
+// A distinct colour for each picture of a bitmap control, so a look tells which one is drawn.
+inline const QRgb UpColour = qRgb(0xCC, 0x33, 0x33);
+inline const QRgb OverColour = qRgb(0x33, 0xCC, 0x99);
+inline const QRgb DownColour = qRgb(0x33, 0x33, 0xCC);
+inline const QRgb CheckedColour = qRgb(0xCC, 0x33, 0xCC);
+inline const QRgb DisabledColour = qRgb(0xDF, 0xDF, 0xDF);
+inline const QSize ButtonSize(80, 25);
+
 // A solid picture whose four corners are the transparent green, like the button pictures.
 inline QImage CornerPicture(QSize Size, QRgb Fill)
 {

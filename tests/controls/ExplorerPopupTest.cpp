@@ -16,9 +16,6 @@
 namespace {
 
 const QSize PanelSize(82, 79);
-const QRgb UncheckedColour = qRgb(0xA0, 0xA0, 0xA0);
-const QRgb OverColour = qRgb(0x40, 0x40, 0x40);
-const QRgb CheckedColour = qRgb(0x70, 0x70, 0x70);
 
 struct TFixture {
     TForm Form;
@@ -48,7 +45,7 @@ struct TFixture {
         Panel->SetBorderLine(true);
         for (int Top : {0, 26, 52}) {
             auto* Toggle = new TJetCheckbox(Panel);
-            Toggle->SetBitmapUnchecked(CornerPicture(QSize(80, 25), UncheckedColour));
+            Toggle->SetBitmapUnchecked(CornerPicture(QSize(80, 25), UpColour));
             Toggle->SetBitmapOverUnchecked(CornerPicture(QSize(80, 25), OverColour));
             Toggle->SetBitmapChecked(CornerPicture(QSize(80, 25), CheckedColour));
             Toggle->SetBitmapOverChecked(CornerPicture(QSize(80, 25), OverColour));

@@ -17,14 +17,8 @@
 
 namespace {
 
-const QRgb UpColour = qRgb(0xCC, 0x33, 0x33);
-const QRgb OverColour = qRgb(0x33, 0xCC, 0x99);
-const QRgb DownColour = qRgb(0x33, 0x33, 0xCC);
-const QRgb CheckedColour = qRgb(0xCC, 0x33, 0xCC);
-const QRgb DisabledColour = qRgb(0xDF, 0xDF, 0xDF);
 const QRgb CaptionColour = qRgb(0x00, 0x00, 0xFF);
 
-const QSize ButtonSize(80, 25);
 const QPoint ButtonAt(20, 20);
 const QPoint Inside(10, 12);
 const QPoint Away(150, 80);
