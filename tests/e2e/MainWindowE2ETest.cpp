@@ -80,16 +80,8 @@ private slots:
     void difficultyFromTheDropDown();
     void titleStripDragsTheWindow();
     void konecEndsAndStoresThePosition();
-    void cleanup()
-    {
-        Failed = Failed || QTest::currentTestFailed();
-        if (QTest::currentTestFailed())
-            Session.Screenshot().save(QStringLiteral("failed_%1.png").arg(QString::fromLatin1(QTest::currentTestFunction())));
-    }
-    void cleanupTestCase();
-
-private:
-    bool Failed = false;
+    void cleanup() { Session.NoteTestEnd(); }
+    void cleanupTestCase() { Session.Finish(); }
 };
 
 void TMainWindowE2ETest::initTestCase()
@@ -192,13 +184,6 @@ void TMainWindowE2ETest::konecEndsAndStoresThePosition()
     QCOMPARE(Session.StoredValue(QStringLiteral("OPTIONS"), QStringLiteral("topa")), QString::number(At.y()));
     QCOMPARE(Session.StoredValue(QStringLiteral("OPTIONS"), QStringLiteral("lefta")), QString::number(At.x()));
     QCOMPARE(Session.StoredValue(QStringLiteral("options"), QStringLiteral("obtiz")), QStringLiteral("3"));
-}
-
-void TMainWindowE2ETest::cleanupTestCase()
-{
-    Session.Stop();
-    if (Failed)
-        qInfo().noquote() << "program output:" << Session.Output();
 }
 
 QTEST_GUILESS_MAIN(TMainWindowE2ETest)

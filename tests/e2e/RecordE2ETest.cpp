@@ -67,16 +67,8 @@ private slots:
     void recordDialogTakesTheName();
     void bestPlayersShowTheRecord();
     void restartShowsTheRecord();
-    void cleanup()
-    {
-        Failed = Failed || QTest::currentTestFailed();
-        if (QTest::currentTestFailed())
-            Session.Screenshot().save(QStringLiteral("failed_%1.png").arg(QString::fromLatin1(QTest::currentTestFunction())));
-    }
-    void cleanupTestCase();
-
-private:
-    bool Failed = false;
+    void cleanup() { Session.NoteTestEnd(); }
+    void cleanupTestCase() { Session.Finish(); }
 };
 
 void TRecordE2ETest::initTestCase()
@@ -207,13 +199,6 @@ void TRecordE2ETest::restartShowsTheRecord()
     Session.Click(At + KonecButon);
     QVERIFY2(Session.WaitForExit(), "still running after Konec");
     QCOMPARE(Session.StoredValue(QStringLiteral("options"), QStringLiteral("BestL")), Name);
-}
-
-void TRecordE2ETest::cleanupTestCase()
-{
-    Session.Stop();
-    if (Failed)
-        qInfo().noquote() << "program output:" << Session.Output();
 }
 
 QTEST_GUILESS_MAIN(TRecordE2ETest)

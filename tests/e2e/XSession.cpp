@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
@@ -272,4 +273,19 @@ void TXSession::Stop()
     Output();
     StopProcess(FProgram);
     StopProcess(FServer);
+}
+
+void TXSession::NoteTestEnd()
+{
+    if (!QTest::currentTestFailed())
+        return;
+    FAnyFailed = true;
+    Screenshot().save(QStringLiteral("failed_%1.png").arg(QString::fromLatin1(QTest::currentTestFunction())));
+}
+
+void TXSession::Finish()
+{
+    Stop();
+    if (FAnyFailed)
+        qInfo().noquote() << "program output:" << Output();
 }

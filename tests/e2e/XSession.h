@@ -76,10 +76,17 @@ public:
     // Ends the program, then the X server; safe to call more than once.
     void Stop();
 
+    // For a test's cleanup(): a failed test function leaves failed_<function>.png beside the test.
+    void NoteTestEnd();
+    // For cleanupTestCase(): stops, and shows the program's output if any test function failed.
+    void Finish();
+
     // Why the last start failed.
     const QString& Error() const { return FError; }
 
 private:
+    bool FAnyFailed = false;
+
     // Runs a tool on the display and returns what it printed; empty on failure.
     QByteArray Run(const QString& Tool, const QStringList& Arguments, int TimeoutMs = 10000);
     static void StopProcess(QProcess& Process);
