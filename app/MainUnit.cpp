@@ -327,16 +327,6 @@ TJetCheckbox* TMainForm::DifficultyToggle(int Size) const
     }
 }
 
-TLabel* TMainForm::BestTimeLabel(int Size) const
-{
-    switch (Size) {
-    case 3: return BestForm->LehkaCLabel;
-    case 4: return BestForm->StredniCLabel;
-    case 5: return BestForm->TezkaCLabel;
-    default: return nullptr;
-    }
-}
-
 void TMainForm::PuzzleGame1GameFinished(TPuzzleBoard*)
 {
     CasTimer->SetEnabled(false);
@@ -345,7 +335,7 @@ void TMainForm::PuzzleGame1GameFinished(TPuzzleBoard*)
     TJetCheckbox* Toggle = DifficultyToggle(Size);
     if (!Toggle)
         return;
-    const int BestTime = BestTimeLabel(Size)->Caption().toInt();
+    const int BestTime = BestForm->TimeLabel(Size)->Caption().toInt();
     if (CasTimer->Tag() < BestTime) {
         ZadejForm->ObtLabel->SetCaption(Toggle->Caption());
         ZadejForm->ShowModal();

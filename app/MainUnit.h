@@ -99,5 +99,4 @@ private:
     void CreateControls();
     void ChooseDifficulty(TJetCheckbox* Chosen, int Size);
     TJetCheckbox* DifficultyToggle(int Size) const;
-    TLabel* BestTimeLabel(int Size) const;
 };
