@@ -119,7 +119,7 @@ void VerifyInvariants(const TPuzzleBoard &Board)
 
 } // namespace
 
-class TestPuzzleBoard : public QObject
+class TPuzzleBoardTest : public QObject
 {
     Q_OBJECT
 
@@ -438,5 +438,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestPuzzleBoard)
-#include "test_puzzle_board.moc"
+QTEST_APPLESS_MAIN(TPuzzleBoardTest)
+#include "PuzzleBoardTest.moc"

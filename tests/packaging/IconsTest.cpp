@@ -7,7 +7,7 @@
 // The themed icons must be the game's icon enlarged by whole factors, every
 // source pixel a solid square block, centred on transparency where the size is
 // no whole multiple; any smoothing, shift or lost pixel shows up here.
-class TPackagingIconsTest : public QObject
+class TIconsTest : public QObject
 {
     Q_OBJECT
 
@@ -87,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TPackagingIconsTest)
-#include "test_packaging_icons.moc"
+QTEST_APPLESS_MAIN(TIconsTest)
+#include "IconsTest.moc"

@@ -4,7 +4,7 @@
 # library the game loads, and an installed tree that validates and whose binary
 # finds its libraries. Nothing is installed on this machine: apt only simulates.
 #
-# Usage: check_package.sh <cpack> <build dir> <source dir> <icon dir> <version>
+# Usage: DebPackageTest.sh <cpack> <build dir> <source dir> <icon dir> <version>
 set -euo pipefail
 
 Cpack=$1 Build=$2 Source=$3 Icons=$4 Version=$5

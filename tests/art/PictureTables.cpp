@@ -1,4 +1,4 @@
-#include "tests/art/picture_tables.h"
+#include "tests/art/PictureTables.h"
 
 #include <QRegularExpression>
 #include <QStringList>

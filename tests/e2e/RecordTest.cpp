@@ -48,7 +48,7 @@ QString ArrowKey(TArrowDirection Arrow)
 
 } // namespace
 
-class TRecordE2ETest : public QObject {
+class TRecordTest : public QObject {
     Q_OBJECT
 
     TXSession Session;
@@ -71,7 +71,7 @@ private slots:
     void cleanupTestCase() { Session.Finish(); }
 };
 
-void TRecordE2ETest::initTestCase()
+void TRecordTest::initTestCase()
 {
     const QStringList Missing = TXSession::MissingTools();
     if (!Missing.isEmpty())
@@ -96,7 +96,7 @@ void TRecordE2ETest::initTestCase()
 }
 
 // Starts the program with its wall clock frozen; its timers still run.
-bool TRecordE2ETest::StartGame()
+bool TRecordTest::StartGame()
 {
     QProcessEnvironment FrozenTime;
     FrozenTime.insert(QStringLiteral("LD_PRELOAD"), FakeTimeLibrary);
@@ -127,7 +127,7 @@ bool TRecordE2ETest::StartGame()
 }
 
 // Opens "Nejlepší..." and takes the window's look; its id, 0 if it did not open in its place.
-quint64 TRecordE2ETest::ShowBestPlayers(QImage& Look)
+quint64 TRecordTest::ShowBestPlayers(QImage& Look)
 {
     Session.Click(At + BestButon);
     const quint64 Best = Session.WaitForWindow(QStringLiteral("BestForm"));
@@ -142,7 +142,7 @@ quint64 TRecordE2ETest::ShowBestPlayers(QImage& Look)
     return Best;
 }
 
-void TRecordE2ETest::playsTheKnownShuffleToTheEnd()
+void TRecordTest::playsTheKnownShuffleToTheEnd()
 {
     const QImage Solved = Session.Screenshot(QRect(At + QPoint(112, 56), QSize(200, 200)));
     Session.Click(At + NovaButon);
@@ -155,7 +155,7 @@ void TRecordE2ETest::playsTheKnownShuffleToTheEnd()
     QCOMPARE(Session.WindowGeometry(Zadej), ZadejPlace);
 }
 
-void TRecordE2ETest::recordDialogTakesTheName()
+void TRecordTest::recordDialogTakesTheName()
 {
     // The whole "Anonymní" is selected: the typed name replaces it.
     for (const QString& Key : NameKeys)
@@ -172,7 +172,7 @@ void TRecordE2ETest::recordDialogTakesTheName()
     QVERIFY(Session.StoreText().contains("\nBestL=" + Name.toUtf8() + "\n"));
 }
 
-void TRecordE2ETest::bestPlayersShowTheRecord()
+void TRecordTest::bestPlayersShowTheRecord()
 {
     const quint64 Best = ShowBestPlayers(BestLook);
     QVERIFY2(Best, "no best-players window below the main window's corner");
@@ -184,7 +184,7 @@ void TRecordE2ETest::bestPlayersShowTheRecord()
     QVERIFY(TXSession::WaitUntil([&] { return !Session.WaitForWindow(QStringLiteral("BestForm"), 200); }));
 }
 
-void TRecordE2ETest::restartShowsTheRecord()
+void TRecordTest::restartShowsTheRecord()
 {
     Session.Click(At + KonecButon);
     QVERIFY2(Session.WaitForExit(), "still running after Konec");
@@ -201,5 +201,5 @@ void TRecordE2ETest::restartShowsTheRecord()
     QCOMPARE(Session.StoredValue(QStringLiteral("options"), QStringLiteral("BestL")), Name);
 }
 
-QTEST_GUILESS_MAIN(TRecordE2ETest)
-#include "RecordE2ETest.moc"
+QTEST_GUILESS_MAIN(TRecordTest)
+#include "RecordTest.moc"

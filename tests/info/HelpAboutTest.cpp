@@ -52,7 +52,7 @@ int DarkestGrey(const QImage& Look, QRect Area)
 
 } // namespace
 
-class TInfoWindowsTest : public QObject {
+class THelpAboutTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { InitFonts(); }
@@ -67,7 +67,7 @@ private slots:
     void aboutLook();
 };
 
-void TInfoWindowsTest::clickAnywhereCloses_data()
+void THelpAboutTest::clickAnywhereCloses_data()
 {
     // Which window, what is clicked (an element, or a bare point of the panel's client area),
     // with which button, and whether the window closes.
@@ -93,7 +93,7 @@ void TInfoWindowsTest::clickAnywhereCloses_data()
     QTest::newRow("about: right button") << "about" << "" << QPoint(200, 100) << Qt::RightButton << false;
 }
 
-void TInfoWindowsTest::clickAnywhereCloses()
+void THelpAboutTest::clickAnywhereCloses()
 {
     QFETCH(QString, Window);
     QFETCH(QString, Element);
@@ -113,14 +113,14 @@ void TInfoWindowsTest::clickAnywhereCloses()
     QCOMPARE(StillOpen, !Closes);
 }
 
-void TInfoWindowsTest::keysDoNothing_data()
+void THelpAboutTest::keysDoNothing_data()
 {
     QTest::addColumn<QString>("Window");
     QTest::newRow("help") << "help";
     QTest::newRow("about") << "about";
 }
 
-void TInfoWindowsTest::keysDoNothing()
+void THelpAboutTest::keysDoNothing()
 {
     QFETCH(QString, Window);
     TInfoWindows Windows;
@@ -136,7 +136,7 @@ void TInfoWindowsTest::keysDoNothing()
     QVERIFY(StillOpen);
 }
 
-void TInfoWindowsTest::centredAtFirstShowingAndStaying_data()
+void THelpAboutTest::centredAtFirstShowingAndStaying_data()
 {
     QTest::addColumn<QString>("Window");
     QTest::addColumn<QSize>("Size");
@@ -144,7 +144,7 @@ void TInfoWindowsTest::centredAtFirstShowingAndStaying_data()
     QTest::newRow("about") << "about" << QSize(217, 113);
 }
 
-void TInfoWindowsTest::centredAtFirstShowingAndStaying()
+void THelpAboutTest::centredAtFirstShowingAndStaying()
 {
     QFETCH(QString, Window);
     QFETCH(QSize, Size);
@@ -161,7 +161,7 @@ void TInfoWindowsTest::centredAtFirstShowingAndStaying()
     QCOMPARE(Second, Centred);
 }
 
-void TInfoWindowsTest::helpLook()
+void THelpAboutTest::helpLook()
 {
     THelpForm Help;
     QImage Look;
@@ -195,7 +195,7 @@ void TInfoWindowsTest::helpLook()
     QCOMPARE(Help.GlassButton1->geometry(), QRect(1, 1, 287, 431));
 }
 
-void TInfoWindowsTest::aboutLook()
+void THelpAboutTest::aboutLook()
 {
     TAboutForm About;
     QImage Look;
@@ -217,5 +217,5 @@ void TInfoWindowsTest::aboutLook()
     QCOMPARE(About.GlassButton1->geometry(), QRect(1, 1, 215, 111));
 }
 
-QTEST_MAIN(TInfoWindowsTest)
-#include "InfoWindowsTest.moc"
+QTEST_MAIN(THelpAboutTest)
+#include "HelpAboutTest.moc"

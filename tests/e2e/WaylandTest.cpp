@@ -119,7 +119,7 @@ private:
 
 } // namespace
 
-class TWaylandE2ETest : public QObject {
+class TWaylandTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -129,7 +129,7 @@ private slots:
     void closingKeepsTheStoredPosition();
 };
 
-void TWaylandE2ETest::initTestCase()
+void TWaylandTest::initTestCase()
 {
     InitFonts();
     QVERIFY2(QGuiApplication::platformName().startsWith(QLatin1String("wayland")),
@@ -137,7 +137,7 @@ void TWaylandE2ETest::initTestCase()
 }
 
 // The main window maps, and so does the drop-down's window of its own: a click in it chooses.
-void TWaylandE2ETest::windowsShow()
+void TWaylandTest::windowsShow()
 {
     TRun Run;
     QVERIFY(Run.Exposed);
@@ -158,7 +158,7 @@ void TWaylandE2ETest::windowsShow()
 
 // Screen positions mean nothing here: a press in the main window, wherever its window lies,
 // closes the drop-down and still reaches its button.
-void TWaylandE2ETest::pressOutsideClosesTheDropDown()
+void TWaylandTest::pressOutsideClosesTheDropDown()
 {
     TRun Run;
     QVERIFY(Run.Exposed);
@@ -171,7 +171,7 @@ void TWaylandE2ETest::pressOutsideClosesTheDropDown()
     QVERIFY(Run.Main->CasTimer->Enabled());
 }
 
-void TWaylandE2ETest::closingKeepsTheStoredPosition_data()
+void TWaylandTest::closingKeepsTheStoredPosition_data()
 {
     QTest::addColumn<QByteArray>("Store");
     QTest::addColumn<int>("Top");
@@ -182,7 +182,7 @@ void TWaylandE2ETest::closingKeepsTheStoredPosition_data()
     QTest::newRow("none stored") << QByteArray() << -1 << -1;
 }
 
-void TWaylandE2ETest::closingKeepsTheStoredPosition()
+void TWaylandTest::closingKeepsTheStoredPosition()
 {
     QFETCH(QByteArray, Store);
     QFETCH(int, Top);
@@ -212,10 +212,10 @@ int main(int argc, char* argv[])
     int Result = 0;
     {
         QApplication Application(argc, argv);
-        TWaylandE2ETest Test;
+        TWaylandTest Test;
         Result = QTest::qExec(&Test, argc, argv);
     }
     return Result;
 }
 
-#include "WaylandE2ETest.moc"
+#include "WaylandTest.moc"

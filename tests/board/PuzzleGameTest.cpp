@@ -75,7 +75,7 @@ QPoint Blank(const TPuzzleBoard &Board)
 
 } // namespace
 
-class TestPuzzleGame : public QObject
+class TPuzzleGameTest : public QObject
 {
     Q_OBJECT
 
@@ -529,5 +529,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPuzzleGame)
-#include "test_puzzle_game.moc"
+QTEST_MAIN(TPuzzleGameTest)
+#include "PuzzleGameTest.moc"

@@ -60,7 +60,7 @@ QPoint CellCentre(int Col, int Row, int Size)
 
 } // namespace
 
-class TMainWindowE2ETest : public QObject {
+class TMainWindowTest : public QObject {
     Q_OBJECT
 
     TXSession Session;
@@ -84,7 +84,7 @@ private slots:
     void cleanupTestCase() { Session.Finish(); }
 };
 
-void TMainWindowE2ETest::initTestCase()
+void TMainWindowTest::initTestCase()
 {
     const QStringList Missing = TXSession::MissingTools();
     if (!Missing.isEmpty())
@@ -94,7 +94,7 @@ void TMainWindowE2ETest::initTestCase()
     QVERIFY2(Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM)), qPrintable(Session.Error()));
 }
 
-void TMainWindowE2ETest::appearsAtItsPlace()
+void TMainWindowTest::appearsAtItsPlace()
 {
     Window = Session.WaitForWindow(QStringLiteral("Zorvak"));
     QVERIFY2(Window, qPrintable(Session.Output()));
@@ -109,7 +109,7 @@ void TMainWindowE2ETest::appearsAtItsPlace()
     }));
 }
 
-void TMainWindowE2ETest::newGameStartsTheCount()
+void TMainWindowTest::newGameStartsTheCount()
 {
     const QImage Solved = Shot(BoardArea);
     const QImage Zero = Shot(CountArea);
@@ -119,7 +119,7 @@ void TMainWindowE2ETest::newGameStartsTheCount()
     QVERIFY(TXSession::WaitUntil([&] { return Shot(CountArea) != Zero; }, 5000));
 }
 
-void TMainWindowE2ETest::arrowsAndClicksMoveTiles()
+void TMainWindowTest::arrowsAndClicksMoveTiles()
 {
     const QPoint Blank = BlankCell(Shot(BoardArea), 4);
     QVERIFY(Blank.x() >= 0);
@@ -135,7 +135,7 @@ void TMainWindowE2ETest::arrowsAndClicksMoveTiles()
     QVERIFY(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 4) == Far; }));
 }
 
-void TMainWindowE2ETest::pauseCoversTheBoard()
+void TMainWindowTest::pauseCoversTheBoard()
 {
     const QImage Board = Shot(BoardArea);
     const QPoint Blank = BlankCell(Board, 4);
@@ -149,7 +149,7 @@ void TMainWindowE2ETest::pauseCoversTheBoard()
     QVERIFY(TXSession::WaitUntil([&] { return Shot(BoardArea) == Board; }));
 }
 
-void TMainWindowE2ETest::difficultyFromTheDropDown()
+void TMainWindowTest::difficultyFromTheDropDown()
 {
     Session.Click(Screen(ObtizButon));
     // The panel's black frame and the face inside it.
@@ -163,7 +163,7 @@ void TMainWindowE2ETest::difficultyFromTheDropDown()
     QVERIFY(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 3).x() >= 0; }));
 }
 
-void TMainWindowE2ETest::titleStripDragsTheWindow()
+void TMainWindowTest::titleStripDragsTheWindow()
 {
     // Row 22 is the window's face: nothing moves. The drag after it, in row 21, moves the
     // window; once that has happened, the first one has surely been handled too.
@@ -175,7 +175,7 @@ void TMainWindowE2ETest::titleStripDragsTheWindow()
     QCOMPARE(Session.WindowGeometry(Window).size(), QSize(333, 281));
 }
 
-void TMainWindowE2ETest::konecEndsAndStoresThePosition()
+void TMainWindowTest::konecEndsAndStoresThePosition()
 {
     Session.Click(Screen(KonecButon));
     QVERIFY2(Session.WaitForExit(), "still running after Konec");
@@ -186,5 +186,5 @@ void TMainWindowE2ETest::konecEndsAndStoresThePosition()
     QCOMPARE(Session.StoredValue(QStringLiteral("options"), QStringLiteral("obtiz")), QStringLiteral("3"));
 }
 
-QTEST_GUILESS_MAIN(TMainWindowE2ETest)
-#include "MainWindowE2ETest.moc"
+QTEST_GUILESS_MAIN(TMainWindowTest)
+#include "MainWindowTest.moc"

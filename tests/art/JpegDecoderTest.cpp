@@ -113,7 +113,7 @@ QByteArray Noise(qsizetype Size, unsigned Seed)
 
 } // namespace
 
-class TestJpegDecoder : public QObject
+class TJpegDecoderTest : public QObject
 {
     Q_OBJECT
 
@@ -204,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJpegDecoder)
-#include "test_jpeg_decoder.moc"
+QTEST_MAIN(TJpegDecoderTest)
+#include "JpegDecoderTest.moc"

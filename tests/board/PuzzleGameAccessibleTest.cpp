@@ -103,7 +103,7 @@ public:
 
 } // namespace
 
-class TestPuzzleGameAccessible : public QObject {
+class TPuzzleGameAccessibleTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { InstallPuzzleGameAccessibility(); }
@@ -122,7 +122,7 @@ private slots:
     void goneBoardLeavesNoCell();
 };
 
-void TestPuzzleGameAccessible::init()
+void TPuzzleGameAccessibleTest::init()
 {
     Told.clear();
     PuzzleGameAccessibilityHook = Record;
@@ -130,14 +130,14 @@ void TestPuzzleGameAccessible::init()
     QAccessible::setActive(true);
 }
 
-void TestPuzzleGameAccessible::cleanup()
+void TPuzzleGameAccessibleTest::cleanup()
 {
     QAccessible::setActive(false);
     PuzzleGameAccessibilityHook = nullptr;
     Told.clear();
 }
 
-void TestPuzzleGameAccessible::tableFollowsSize_data()
+void TPuzzleGameAccessibleTest::tableFollowsSize_data()
 {
     QTest::addColumn<int>("Size");
     QTest::addColumn<int>("Side");
@@ -148,7 +148,7 @@ void TestPuzzleGameAccessible::tableFollowsSize_data()
     QTest::newRow("clamped to 10") << 12 << 10;
 }
 
-void TestPuzzleGameAccessible::tableFollowsSize()
+void TPuzzleGameAccessibleTest::tableFollowsSize()
 {
     QFETCH(int, Size);
     QFETCH(int, Side);
@@ -185,7 +185,7 @@ void TestPuzzleGameAccessible::tableFollowsSize()
     QCOMPARE(Table->text(QAccessible::Name), QString("Deska"));
 }
 
-void TestPuzzleGameAccessible::movesRenameTheirCells_data()
+void TPuzzleGameAccessibleTest::movesRenameTheirCells_data()
 {
     QTest::addColumn<QString>("Move");
     QTest::addColumn<QStringList>("Rows");
@@ -205,7 +205,7 @@ void TestPuzzleGameAccessible::movesRenameTheirCells_data()
     QTest::newRow("press off the blank's lines: nothing moves") << "press 0,0" << Solved << QStringList{};
 }
 
-void TestPuzzleGameAccessible::movesRenameTheirCells()
+void TPuzzleGameAccessibleTest::movesRenameTheirCells()
 {
     QFETCH(QString, Move);
     QFETCH(QStringList, Rows);
@@ -230,7 +230,7 @@ void TestPuzzleGameAccessible::movesRenameTheirCells()
     QCOMPARE(Told, News);
 }
 
-void TestPuzzleGameAccessible::cellPressActsAsTheMouse_data()
+void TPuzzleGameAccessibleTest::cellPressActsAsTheMouse_data()
 {
     QTest::addColumn<bool>("PressesTaken");
     QTest::addColumn<QString>("LastRow");
@@ -239,7 +239,7 @@ void TestPuzzleGameAccessible::cellPressActsAsTheMouse_data()
     QTest::newRow("the window takes presses away") << true << "13|14|15|";
 }
 
-void TestPuzzleGameAccessible::cellPressActsAsTheMouse()
+void TPuzzleGameAccessibleTest::cellPressActsAsTheMouse()
 {
     QFETCH(bool, PressesTaken);
     QFETCH(QString, LastRow);
@@ -256,7 +256,7 @@ void TestPuzzleGameAccessible::cellPressActsAsTheMouse()
     QCOMPARE(F.Game->Started(), !PressesTaken);
 }
 
-void TestPuzzleGameAccessible::newSizeAndNewGame()
+void TPuzzleGameAccessibleTest::newSizeAndNewGame()
 {
     TFixture F(5);
     QVERIFY(F.Show());
@@ -288,7 +288,7 @@ void TestPuzzleGameAccessible::newSizeAndNewGame()
     QVERIFY(F.Rows() != SolvedRows(3));
 }
 
-void TestPuzzleGameAccessible::coveredBoardReadsNothing()
+void TPuzzleGameAccessibleTest::coveredBoardReadsNothing()
 {
     TFixture F;
     QVERIFY(F.Show());
@@ -308,7 +308,7 @@ void TestPuzzleGameAccessible::coveredBoardReadsNothing()
     QCOMPARE(Cell->text(QAccessible::Name), QString());
 }
 
-void TestPuzzleGameAccessible::silentWhileNobodyListens()
+void TPuzzleGameAccessibleTest::silentWhileNobodyListens()
 {
     TFixture F;
     QVERIFY(F.Show());
@@ -321,7 +321,7 @@ void TestPuzzleGameAccessible::silentWhileNobodyListens()
     QCOMPARE(Told, QStringList{});
 }
 
-void TestPuzzleGameAccessible::goneBoardLeavesNoCell()
+void TPuzzleGameAccessibleTest::goneBoardLeavesNoCell()
 {
     auto F = std::make_unique<TFixture>();
     QVERIFY(F->Show());
@@ -333,5 +333,5 @@ void TestPuzzleGameAccessible::goneBoardLeavesNoCell()
         QCOMPARE(QAccessible::accessibleInterface(Id), nullptr);
 }
 
-QTEST_MAIN(TestPuzzleGameAccessible)
-#include "test_puzzle_game_accessible.moc"
+QTEST_MAIN(TPuzzleGameAccessibleTest)
+#include "PuzzleGameAccessibleTest.moc"

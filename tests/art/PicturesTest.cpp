@@ -1,7 +1,7 @@
 #include "art/Art.h"
 #include "art/ArtFiles.h"
 #include "art/JpegDecoder.h"
-#include "tests/art/picture_tables.h"
+#include "tests/art/PictureTables.h"
 
 #include <QFile>
 #include <QProcess>
@@ -55,7 +55,7 @@ int CountOf(const QImage& Picture, QRect Area, QRgb Colour)
 
 } // namespace
 
-class TestArt : public QObject
+class TPicturesTest : public QObject
 {
     Q_OBJECT
 
@@ -302,5 +302,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestArt)
-#include "test_art.moc"
+QTEST_MAIN(TPicturesTest)
+#include "PicturesTest.moc"
