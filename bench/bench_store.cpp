@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -66,22 +67,44 @@ void BM_ReadInteger(benchmark::State& State)
 }
 BENCHMARK(BM_ReadInteger)->Unit(benchmark::kMicrosecond);
 
+void StartUpReads()
+{
+    TSettingsStore Store("zorvak.ini");
+    benchmark::DoNotOptimize(Store.ReadInteger("OPTIONS", "topa", 150));
+    benchmark::DoNotOptimize(Store.ReadInteger("OPTIONS", "lefta", 200));
+    benchmark::DoNotOptimize(Store.ReadInteger("options", "obtiz", 4));
+    for (const char* Name : {"bestL", "bestS", "bestT"})
+        benchmark::DoNotOptimize(Store.ReadString("options", Name, "Anonymní"));
+    for (const char* Name : {"bestLi", "bestSi", "bestTi"})
+        benchmark::DoNotOptimize(Store.ReadInteger("options", Name, 999));
+}
+
 // What the game reads before its window shows.
 void BM_StartUp(benchmark::State& State)
 {
     TScratchStore Scratch;
-    for (auto _ : State) {
-        TSettingsStore Store("zorvak.ini");
-        benchmark::DoNotOptimize(Store.ReadInteger("OPTIONS", "topa", 150));
-        benchmark::DoNotOptimize(Store.ReadInteger("OPTIONS", "lefta", 200));
-        benchmark::DoNotOptimize(Store.ReadInteger("options", "obtiz", 4));
-        for (const char* Name : {"bestL", "bestS", "bestT"})
-            benchmark::DoNotOptimize(Store.ReadString("options", Name, "Anonymní"));
-        for (const char* Name : {"bestLi", "bestSi", "bestTi"})
-            benchmark::DoNotOptimize(Store.ReadInteger("options", Name, 999));
-    }
+    for (auto _ : State)
+        StartUpReads();
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
+
+// The same reads on a file grown to Range(0) MiB by a hand-kept section of
+// another program below the game's own: each read used to parse all of it.
+void BM_StartUpLargeFile(benchmark::State& State)
+{
+    TScratchStore Scratch;
+    const size_t Size = static_cast<size_t>(State.range(0)) << 20;
+    const size_t Own = std::filesystem::file_size(Scratch.Store->FileName());
+    std::string Padding = "\n[other]\n";
+    for (int Line = 0; Own + Padding.size() + 80 < Size; ++Line)
+        Padding += "key" + std::to_string(Line) + "=" + std::string(60, 'v') + "\n";
+    Padding += std::string(Size - Own - Padding.size(), ';');
+    std::ofstream(Scratch.Store->FileName(), std::ios::binary | std::ios::app) << Padding;
+    for (auto _ : State)
+        StartUpReads();
+    State.counters["bytes"] = static_cast<double>(std::filesystem::file_size(Scratch.Store->FileName()));
+}
+BENCHMARK(BM_StartUpLargeFile)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

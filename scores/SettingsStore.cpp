@@ -1,9 +1,15 @@
 #include "scores/SettingsStore.h"
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -15,18 +21,28 @@ namespace {
 
 // ---- Text of the file -------------------------------------------------------
 
+const std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool Blank(char C) { return C == ' ' || C == '\t'; }
+
+char Lower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C + ('a' - 'A')) : C; }
+
 bool SameName(std::string_view A, std::string_view B)
 {
     if (A.size() != B.size())
         return false;
-    for (size_t I = 0; I < A.size(); ++I) {
-        unsigned char X = A[I], Y = B[I];
-        if (X >= 'A' && X <= 'Z') X += 'a' - 'A';
-        if (Y >= 'A' && Y <= 'Z') Y += 'a' - 'A';
-        if (X != Y)
+    for (size_t I = 0; I < A.size(); ++I)
+        if (Lower(A[I]) != Lower(B[I]))
             return false;
-    }
     return true;
+}
+
+std::string Lowered(std::string_view Text)
+{
+    std::string Out(Text);
+    for (char& C : Out)
+        C = Lower(C);
+    return Out;
 }
 
 void AppendEscaped(std::string& Out, std::string_view Text)
@@ -42,22 +58,31 @@ void AppendEscaped(std::string& Out, std::string_view Text)
     }
 }
 
-// A name must also keep its line from reading as a section, a comment or a
-// name that ends early.
-void AppendEscapedName(std::string& Out, std::string_view Name)
+// A name must keep its line from reading as a section, a comment or a name that
+// ends early, and spaces or tabs at its ends from being trimmed. A section name
+// lies between brackets, where only the ends matter.
+void AppendEscapedName(std::string& Out, std::string_view Name, bool Section = false)
 {
-    if (!Name.empty() && (Name[0] == '[' || Name[0] == ';' || Name[0] == '#'))
+    size_t First = 0, Last = Name.size();
+    while (First < Name.size() && Blank(Name[First]))
+        ++First;
+    while (Last > First && Blank(Name[Last - 1]))
+        --Last;
+    if (!Section && First == 0 && !Name.empty() && (Name[0] == '[' || Name[0] == ';' || Name[0] == '#'))
         Out += '\\';
-    for (char C : Name) {
-        if (C == '=')
+    for (size_t I = 0; I < Name.size(); ++I) {
+        if (I < First || I >= Last)
+            Out += '\\';
+        if (!Section && Name[I] == '=')
             Out += "\\=";
         else
-            AppendEscaped(Out, std::string_view(&C, 1));
+            AppendEscaped(Out, Name.substr(I, 1));
     }
 }
 
 // Unknown escapes stay as typed, so a hand-written "C:\temp" reads as it looks.
-std::string Unescape(std::string_view Text)
+// In names a backslash also keeps the space or tab after it.
+std::string Unescape(std::string_view Text, bool Name = false)
 {
     std::string Out;
     Out.reserve(Text.size());
@@ -73,6 +98,12 @@ std::string Unescape(std::string_view Text)
         case 'r': Out += '\r'; break;
         case '0': Out += '\0'; break;
         case '\\': case '=': case '[': case ';': case '#': Out += Next; break;
+        case ' ': case '\t':
+            if (Name) {
+                Out += Next;
+                break;
+            }
+            [[fallthrough]];
         default: Out += C; Out += Next; break;
         }
         ++I;
@@ -80,26 +111,55 @@ std::string Unescape(std::string_view Text)
     return Out;
 }
 
+// Spaces and tabs trimmed from both ends; a blank after a backslash is text.
+std::string_view Trimmed(std::string_view Text)
+{
+    size_t First = 0;
+    while (First < Text.size() && Blank(Text[First]))
+        ++First;
+    size_t Last = First;
+    for (size_t I = First; I < Text.size(); ++I) {
+        if (Text[I] == '\\' && I + 1 < Text.size())
+            Last = ++I + 1;
+        else if (!Blank(Text[I]))
+            Last = I + 1;
+    }
+    return Text.substr(First, Last - First);
+}
+
 enum class TLineKind { Other, Section, Value };
 
 struct TParsedLine
 {
     TLineKind Kind = TLineKind::Other;
-    std::string Name;
+    std::string_view Name;  // still escaped
     size_t ValueStart = 0;  // offset of the value within the line's text
 };
 
-TParsedLine ParseLine(std::string_view Text)
+TParsedLine ParseLine(std::string_view Line)
 {
     TParsedLine Parsed;
+    size_t Indent = 0;
+    while (Indent < Line.size() && Blank(Line[Indent]))
+        ++Indent;
+    const std::string_view Text = Line.substr(Indent);
     if (Text.empty() || Text[0] == ';' || Text[0] == '#')
         return Parsed;
     if (Text[0] == '[') {
         // Spaces typed after the bracket must not merge the section into the one above.
         size_t Close = Text.find_last_not_of(" \t");
-        if (Close > 0 && Text[Close] == ']') {
+        if (Text[Close] != ']') {
+            // "[options] ; note": the first bracket that only a comment follows.
+            for (Close = Text.find(']'); Close != std::string_view::npos;
+                 Close = Text.find(']', Close + 1)) {
+                const size_t After = Text.find_first_not_of(" \t", Close + 1);
+                if (After != std::string_view::npos && (Text[After] == ';' || Text[After] == '#'))
+                    break;
+            }
+        }
+        if (Close != std::string_view::npos && Close > 0) {
             Parsed.Kind = TLineKind::Section;
-            Parsed.Name = Unescape(Text.substr(1, Close - 1));
+            Parsed.Name = Trimmed(Text.substr(1, Close - 1));
         }
         return Parsed;
     }
@@ -108,91 +168,157 @@ TParsedLine ParseLine(std::string_view Text)
             ++I;
         } else if (Text[I] == '=') {
             Parsed.Kind = TLineKind::Value;
-            Parsed.Name = Unescape(Text.substr(0, I));
-            Parsed.ValueStart = I + 1;
+            Parsed.Name = Trimmed(Text.substr(0, I));
+            Parsed.ValueStart = Indent + I + 1;
             break;
         }
     }
     return Parsed;
 }
 
-// Where a value lies in the file, or where it would go. The first section of
-// that name takes new values; a value is found in any section of that name.
-struct TLocation
+std::string NameOf(std::string_view Escaped)
 {
-    bool SectionFound = false;
-    size_t InsertAt = 0;     // end of the first section's last value line (or header)
-    bool ValueFound = false;
-    size_t ValueFrom = 0;    // the value's text within the file
-    size_t ValueTo = 0;
+    return Escaped.find('\\') == std::string_view::npos ? std::string(Escaped)
+                                                        : Unescape(Escaped, true);
+}
+
+// Where each section of a file lies, found in one pass; values are looked up
+// within their sections only. A value is found in any section of its name, the
+// first one winning; new values go to the first section of the name.
+class TIndex
+{
+public:
+    explicit TIndex(std::string_view Data);
+
+    struct TLocation
+    {
+        bool SectionFound = false;
+        size_t InsertAt = 0;     // end of the first section's last value line (or header)
+        bool ValueFound = false;
+        size_t ValueFrom = 0;    // the value's text within the file
+        size_t ValueTo = 0;
+    };
+    TLocation Locate(std::string_view Section, std::string_view Name) const;
+
+    size_t BodyStart = 0;       // after a byte-order mark
     bool LastLineBlank = true;
+    bool Crlf = false;          // every line ends in CR LF
+
+private:
+    struct TRange
+    {
+        size_t From, To;        // the lines after a header, up to the next header
+    };
+    std::string_view FData;
+    std::unordered_map<std::string, std::vector<TRange>> FSections;  // by lowered name
 };
 
-TLocation Locate(std::string_view Data, std::string_view Section, std::string_view Name)
+// Calls Line(Start, TextEnd, End) for each line: its text without the line break
+// lies between Start and TextEnd, the next line starts at End.
+template <typename TLine>
+void ForEachLine(std::string_view Data, size_t From, size_t To, TLine&& Line)
 {
-    TLocation Where;
-    bool InMatch = false;
-    bool InFirstMatch = false;
-    size_t Pos = 0;
-    while (Pos < Data.size()) {
+    for (size_t Pos = From; Pos < To;) {
         const size_t Start = Pos;
-        const size_t Break = Data.find('\n', Pos);
-        size_t TextEnd = Break == std::string_view::npos ? Data.size() : Break;
-        Pos = Break == std::string_view::npos ? Data.size() : Break + 1;
+        const void* Break = std::memchr(Data.data() + Pos, '\n', To - Pos);
+        size_t TextEnd = Break ? static_cast<const char*>(Break) - Data.data() : To;
+        Pos = Break ? TextEnd + 1 : To;
         // A CR typed by a Windows editor is part of the line break, not of the value.
         if (TextEnd > Start && Data[TextEnd - 1] == '\r')
             --TextEnd;
-        const std::string_view Text = Data.substr(Start, TextEnd - Start);
-        Where.LastLineBlank = Text.empty();
+        if (!Line(Start, TextEnd, Pos))
+            break;
+    }
+}
 
-        TParsedLine Parsed = ParseLine(Text);
+TIndex::TIndex(std::string_view Data)
+    : FData(Data)
+{
+    if (Data.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        BodyStart = ByteOrderMark.size();
+    size_t Breaks = 0, CrBreaks = 0;
+    TRange* Open = nullptr;
+    ForEachLine(Data, BodyStart, Data.size(), [&](size_t Start, size_t TextEnd, size_t End) {
+        if (End > TextEnd) {
+            ++Breaks;
+            CrBreaks += End > TextEnd + 1;
+        }
+        LastLineBlank = TextEnd == Start;
+        const size_t First = Data.find_first_not_of(" \t", Start);
+        if (First >= TextEnd || Data[First] != '[')
+            return true;
+        const TParsedLine Parsed = ParseLine(Data.substr(Start, TextEnd - Start));
         if (Parsed.Kind == TLineKind::Section) {
-            InMatch = SameName(Parsed.Name, Section);
-            InFirstMatch = InMatch && !Where.SectionFound;
-            if (InFirstMatch) {
-                Where.SectionFound = true;
-                Where.InsertAt = Pos;
-            }
-        } else if (Parsed.Kind == TLineKind::Value && InMatch) {
-            if (InFirstMatch)
-                Where.InsertAt = Pos;
-            if (!Where.ValueFound && SameName(Parsed.Name, Name)) {
+            if (Open)
+                Open->To = Start;
+            Open = &FSections[Lowered(NameOf(Parsed.Name))].emplace_back(TRange{End, Data.size()});
+        }
+        return true;
+    });
+    Crlf = Breaks > 0 && CrBreaks == Breaks;
+}
+
+TIndex::TLocation TIndex::Locate(std::string_view Section, std::string_view Name) const
+{
+    TLocation Where;
+    const auto Ranges = FSections.find(Lowered(Section));
+    if (Ranges == FSections.end())
+        return Where;
+    Where.SectionFound = true;
+    Where.InsertAt = Ranges->second.front().From;
+    for (const TRange& Range : Ranges->second) {
+        const bool First = &Range == &Ranges->second.front();
+        ForEachLine(FData, Range.From, Range.To, [&](size_t Start, size_t TextEnd, size_t End) {
+            const TParsedLine Parsed = ParseLine(FData.substr(Start, TextEnd - Start));
+            if (Parsed.Kind != TLineKind::Value)
+                return true;
+            if (First)
+                Where.InsertAt = End;
+            if (!Where.ValueFound && (Parsed.Name.find('\\') == std::string_view::npos
+                                          ? SameName(Parsed.Name, Name)
+                                          : SameName(Unescape(Parsed.Name, true), Name))) {
                 Where.ValueFound = true;
                 Where.ValueFrom = Start + Parsed.ValueStart;
                 Where.ValueTo = TextEnd;
             }
-        }
+            return First || !Where.ValueFound;
+        });
+        if (Where.ValueFound)
+            break;
     }
     return Where;
 }
 
-std::string WithValue(const std::string& Data, const TLocation& Where, std::string_view Section,
-                      std::string_view Name, std::string_view Value)
+std::string WithValue(std::string_view Data, const TIndex& Index, const TIndex::TLocation& Where,
+                      std::string_view Section, std::string_view Name, std::string_view Value)
 {
     std::string Out;
     Out.reserve(Data.size() + Section.size() + Name.size() + Value.size() + 16);
     if (Where.ValueFound) {
-        Out.append(Data, 0, Where.ValueFrom);
+        Out.append(Data.substr(0, Where.ValueFrom));
         AppendEscaped(Out, Value);
-        Out.append(Data, Where.ValueTo);
+        Out.append(Data.substr(Where.ValueTo));
         return Out;
     }
+    const std::string_view Break = Index.Crlf ? "\r\n" : "\n";
     size_t At = Where.SectionFound ? Where.InsertAt : Data.size();
-    Out.append(Data, 0, At);
-    if (!Out.empty() && Out.back() != '\n')
-        Out += '\n';
+    Out.append(Data.substr(0, At));
+    const bool Empty = Out.size() == Index.BodyStart;
+    if (!Empty && Out.back() != '\n')
+        Out += Break;
     if (!Where.SectionFound) {
-        if (!Out.empty() && !Where.LastLineBlank)
-            Out += '\n';
+        if (!Empty && !Index.LastLineBlank)
+            Out += Break;
         Out += '[';
-        AppendEscaped(Out, Section);
-        Out += "]\n";
+        AppendEscapedName(Out, Section, true);
+        Out += ']';
+        Out += Break;
     }
     AppendEscapedName(Out, Name);
     Out += '=';
     AppendEscaped(Out, Value);
-    Out += '\n';
-    Out.append(Data, At);
+    Out += Break;
+    Out.append(Data.substr(At));
     return Out;
 }
 
@@ -266,44 +392,44 @@ private:
 
 enum class TReadStatus { Missing, Read, Unreadable };
 
-struct TFileContents
+// What tells a file on disk from any other version of it.
+struct TIdentity
 {
-    TReadStatus Status = TReadStatus::Missing;
-    std::string Data;
-    mode_t Mode = 0600;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = -1;
+    timespec Modified{};
+
+    static TIdentity Of(const struct stat& Info)
+    {
+        return {Info.st_dev, Info.st_ino, Info.st_size, Info.st_mtim};
+    }
+    bool operator==(const TIdentity& Other) const
+    {
+        return Device == Other.Device && Inode == Other.Inode && Size == Other.Size
+               && Modified.tv_sec == Other.Modified.tv_sec
+               && Modified.tv_nsec == Other.Modified.tv_nsec;
+    }
 };
 
-// O_NONBLOCK so that a pipe put in the file's place cannot hang the game.
-TFileContents ReadWholeFile(const std::string& Path)
+bool Oversized(off_t Size) { return Size > off_t(TSettingsStore::MaxFileSize); }
+
+bool ReadAll(int Fd, std::string& Data)
 {
-    TFileContents File;
-    TFd Fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!Fd.Ok()) {
-        File.Status = errno == ENOENT || errno == ENOTDIR ? TReadStatus::Missing
-                                                          : TReadStatus::Unreadable;
-        return File;
-    }
-    File.Status = TReadStatus::Unreadable;
-    struct stat Info;
-    if (::fstat(Fd.Get(), &Info) != 0 || !S_ISREG(Info.st_mode))
-        return File;
-    File.Mode = Info.st_mode & 07777;
-    File.Data.reserve(static_cast<size_t>(Info.st_size));
-    char Buffer[16384];
+    char Buffer[65536];
     for (;;) {
-        ssize_t Count = ::read(Fd.Get(), Buffer, sizeof Buffer);
+        ssize_t Count = ::read(Fd, Buffer, sizeof Buffer);
         if (Count < 0 && errno == EINTR)
             continue;
-        if (Count < 0) {
-            File.Data.clear();
-            return File;
-        }
+        if (Count < 0)
+            return false;
         if (Count == 0)
-            break;
-        File.Data.append(Buffer, static_cast<size_t>(Count));
+            return true;
+        // The size a file claims is no limit: it may grow while being read.
+        if (Oversized(off_t(Data.size()) + Count))
+            return false;
+        Data.append(Buffer, static_cast<size_t>(Count));
     }
-    File.Status = TReadStatus::Read;
-    return File;
 }
 
 bool WriteAll(int Fd, std::string_view Data)
@@ -328,67 +454,114 @@ void MakeFolders(const std::string& Folder)
     }
 }
 
+std::string FolderOf(const std::string& Path)
+{
+    const size_t Slash = Path.rfind('/');
+    return Slash == 0 ? "/" : Path.substr(0, Slash);
+}
+
+// The file a chain of symlinks ends at, existing or not; empty for a loop.
+std::string FinalTarget(std::string Path)
+{
+    for (int Hops = 0; Hops <= 40; ++Hops) {
+        char Target[PATH_MAX];
+        const ssize_t Length = ::readlink(Path.c_str(), Target, sizeof Target);
+        if (Length < 0)
+            return Path;
+        if (size_t(Length) == sizeof Target)
+            return {};
+        const std::string_view Link(Target, static_cast<size_t>(Length));
+        Path = Link.front() == '/' ? std::string(Link) : FolderOf(Path) + "/" + std::string(Link);
+    }
+    return {};
+}
+
 // Held for the whole read-change-replace of a write. A separate file, because
 // the store file itself is replaced by each write.
 class TWriteLock
 {
 public:
+    enum TState { Locked, Failed, TimedOut };
+
     explicit TWriteLock(const std::string& Path)
         : FFd(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600))
     {
         if (!FFd.Ok())
             return;
-        while (::flock(FFd.Get(), LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        // flock has no time limit of its own; polling often keeps a waiting copy
+        // from missing the short gaps between another copy's writes.
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (::flock(FFd.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= Deadline) {
+                FState = errno == EWOULDBLOCK ? TimedOut : Failed;
                 ::close(FFd.Release());
                 return;
             }
+            const timespec Pause{0, 1000000};
+            ::nanosleep(&Pause, nullptr);
         }
-        FLocked = true;
+        FState = Locked;
     }
-    bool Locked() const { return FLocked; }
+    TState State() const { return FState; }
 private:
     TFd FFd;
-    bool FLocked = false;
+    TState FState = Failed;
 };
+
+} // namespace
+
+struct TSettingsStore::TSnapshot
+{
+    TReadStatus Status = TReadStatus::Missing;
+    std::string Data;
+    TIdentity Identity;
+    std::optional<TIndex> Index;
+
+    TIndex::TLocation Locate(std::string_view Section, std::string_view Name) const
+    {
+        return Index ? Index->Locate(Section, Name) : TIndex::TLocation{};
+    }
+    std::string_view RawValue(const TIndex::TLocation& Where) const
+    {
+        return std::string_view(Data).substr(Where.ValueFrom, Where.ValueTo - Where.ValueFrom);
+    }
+};
+
+namespace {
 
 // The old file stays whole until the rename; the temporary name is fixed, so a
 // writer killed half-way leaves at most one stray file, which the next write reuses.
-bool ReplaceFile(const std::string& Folder, const std::string& Path, std::string_view Data,
-                 mode_t Mode)
+// Gives the new file's identity, or nothing when the old file is still in place.
+std::optional<TIdentity> ReplaceFile(const std::string& Path, std::string_view Data,
+                                     const struct stat* Old)
 {
     const std::string Temp = Path + ".tmp";
     ::unlink(Temp.c_str());
     TFd Fd(::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
     if (!Fd.Ok())
-        return false;
+        return std::nullopt;
+    // Owner first: a change of owner clears the set-id bits that the mode then restores.
+    // Whether the owner could be kept is not this write's concern.
+    if (Old)
+        (void)::fchown(Fd.Get(), Old->st_uid, Old->st_gid);
+    const mode_t Mode = Old ? Old->st_mode & 07777 : 0600;
     bool Written = ::fchmod(Fd.Get(), Mode) == 0 && WriteAll(Fd.Get(), Data)
                    && ::fsync(Fd.Get()) == 0;
-    Written = ::close(Fd.Release()) == 0 && Written;
+    struct stat Info;
     if (!Written || ::rename(Temp.c_str(), Path.c_str()) != 0) {
         ::unlink(Temp.c_str());
-        return false;
+        return std::nullopt;
     }
+    // Taken after the rename, which may change the file's times.
+    const bool Known = ::fstat(Fd.Get(), &Info) == 0;
+    ::close(Fd.Release());
     // The new file is in place now; a failed folder sync cannot undo that.
-    TFd Dir(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TFd Dir(::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (Dir.Ok())
         ::fsync(Dir.Get());
-    return true;
-}
-
-std::optional<std::string> FindValue(const std::string& Path, std::string_view Section,
-                                     std::string_view Name)
-{
-    if (Path.empty())
-        return std::nullopt;
-    TFileContents File = ReadWholeFile(Path);
-    if (File.Status != TReadStatus::Read)
-        return std::nullopt;
-    TLocation Where = Locate(File.Data, Section, Name);
-    if (!Where.ValueFound)
-        return std::nullopt;
-    return Unescape(std::string_view(File.Data).substr(Where.ValueFrom,
-                                                       Where.ValueTo - Where.ValueFrom));
+    return Known ? TIdentity::Of(Info) : TIdentity{};
 }
 
 std::string ConfigFolder()
@@ -425,43 +598,118 @@ TSettingsStore::TSettingsStore(const std::string& Name)
 
 TSettingsStore::~TSettingsStore() = default;
 
+// The last file read stays parsed while the file on disk keeps its identity.
+std::shared_ptr<const TSettingsStore::TSnapshot> TSettingsStore::Load(const std::string& Path) const
+{
+    auto Result = std::make_shared<TSnapshot>();
+    struct stat Info;
+    if (Path.empty() || ::stat(Path.c_str(), &Info) != 0) {
+        Result->Status = !Path.empty() && (errno == ENOENT || errno == ENOTDIR)
+                             ? TReadStatus::Missing : TReadStatus::Unreadable;
+        return Result;
+    }
+    Result->Status = TReadStatus::Unreadable;
+    if (!S_ISREG(Info.st_mode) || Oversized(Info.st_size))
+        return Result;
+    if (FCache && FCache->Identity == TIdentity::Of(Info))
+        return FCache;
+
+    // O_NONBLOCK so that a pipe put in the file's place cannot hang the game.
+    TFd Fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!Fd.Ok()) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            Result->Status = TReadStatus::Missing;
+        return Result;
+    }
+    if (::fstat(Fd.Get(), &Info) != 0 || !S_ISREG(Info.st_mode) || Oversized(Info.st_size))
+        return Result;
+    Result->Data.reserve(static_cast<size_t>(Info.st_size));
+    if (!ReadAll(Fd.Get(), Result->Data)) {
+        Result->Data.clear();
+        return Result;
+    }
+    Result->Status = TReadStatus::Read;
+    Result->Index.emplace(Result->Data);
+    // A file that changed while it was read is used once but not kept.
+    struct stat After;
+    if (::fstat(Fd.Get(), &After) == 0 && TIdentity::Of(After) == TIdentity::Of(Info)) {
+        Result->Identity = TIdentity::Of(Info);
+        FCache = Result;
+    }
+    return Result;
+}
+
 std::string TSettingsStore::ReadString(const std::string& Section, const std::string& Name,
                                        const std::string& Default) const
 {
-    return FindValue(FFileName, Section, Name).value_or(Default);
+    const auto File = Load(FFileName);
+    const TIndex::TLocation Where = File->Locate(Section, Name);
+    return Where.ValueFound ? Unescape(File->RawValue(Where)) : Default;
 }
 
 int32_t TSettingsStore::ReadInteger(const std::string& Section, const std::string& Name,
                                     int32_t Default) const
 {
-    std::optional<std::string> Text = FindValue(FFileName, Section, Name);
-    return Text ? ParseInteger(*Text).value_or(Default) : Default;
+    const auto File = Load(FFileName);
+    const TIndex::TLocation Where = File->Locate(Section, Name);
+    return Where.ValueFound ? ParseInteger(Unescape(File->RawValue(Where))).value_or(Default)
+                            : Default;
 }
 
 void TSettingsStore::WriteString(const std::string& Section, const std::string& Name,
                                  const std::string& Value)
 {
+    const std::string SetData = "Failed to set data for '" + Name + "'";
     bool SectionExisted = false;
     auto Fail = [&] {
-        throw EStoreError(SectionExisted ? "Failed to set data for '" + Name + "'"
-                                         : "Failed to create key " + Section);
+        throw EStoreError(SectionExisted ? SetData : "Failed to create key " + Section);
     };
     if (FFileName.empty())
         Fail();
 
+    std::string Stored;
+    AppendEscaped(Stored, Value);
+    // A value already stored needs neither the lock nor a writable folder.
+    {
+        const auto File = Load(FFileName);
+        const TIndex::TLocation Where = File->Locate(Section, Name);
+        if (Where.ValueFound && File->RawValue(Where) == Stored)
+            return;
+    }
+
     MakeFolders(FFolder);
     TWriteLock Lock(FFileName + ".lock");
-    TFileContents File = ReadWholeFile(FFileName);
-    TLocation Where = Locate(File.Data, Section, Name);
+    const std::string Path = FinalTarget(FFileName);
+    const auto File = Load(Path);
+    const TIndex::TLocation Where = File->Locate(Section, Name);
     SectionExisted = Where.SectionFound;
-    if (!Lock.Locked() || File.Status == TReadStatus::Unreadable)
+    if (File->Status == TReadStatus::Unreadable)
+        Fail();
+    if (Lock.State() == TWriteLock::TimedOut)
+        throw EStoreError(SetData);
+    if (Lock.State() != TWriteLock::Locked)
         Fail();
 
-    std::string NewData = WithValue(File.Data, Where, Section, Name, Value);
-    if (File.Status == TReadStatus::Read && NewData == File.Data)
+    const TIndex Empty("");
+    std::string NewData = WithValue(File->Data, File->Index ? *File->Index : Empty, Where,
+                                    Section, Name, Value);
+    if (File->Status == TReadStatus::Read && NewData == File->Data)
         return;
-    if (!ReplaceFile(FFolder, FFileName, NewData, File.Mode))
+    if (Oversized(off_t(NewData.size())))
+        throw EStoreError(SetData);
+    // Owner and mode as they are now: a chmod leaves the parsed file valid.
+    struct stat Old;
+    const bool Existed = File->Status == TReadStatus::Read && ::stat(Path.c_str(), &Old) == 0;
+    const std::optional<TIdentity> Written = ReplaceFile(Path, NewData, Existed ? &Old : nullptr);
+    if (!Written)
         Fail();
+
+    auto Snapshot = std::make_shared<TSnapshot>();
+    Snapshot->Status = TReadStatus::Read;
+    Snapshot->Data = std::move(NewData);
+    Snapshot->Identity = *Written;
+    Snapshot->Index.emplace(Snapshot->Data);
+    FCache = std::move(Snapshot);
 }
 
 void TSettingsStore::WriteInteger(const std::string& Section, const std::string& Name,

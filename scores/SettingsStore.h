@@ -13,11 +13,19 @@
 // add a line; names also escape '=' and a leading '[', ';' or '#'. Lines the store
 // does not understand survive every rewrite unchanged.
 //
-// Each write re-reads the file under an exclusive lock (<name>.lock), replaces the
-// one value and renames a synced temporary file over the old one, so concurrent
-// copies of the game never lose each other's values and a crash never tears the file.
+// Hand-edited files may also start with a UTF-8 byte-order mark, indent lines, put
+// spaces or tabs around a name or inside a section's brackets, and follow a section
+// header with a comment. A file larger than 16 MiB is not read at all.
+//
+// Each write re-reads the file under an exclusive lock (<name>.lock, waited for at
+// most about two seconds), replaces the one value and renames a synced temporary file
+// over the old one (over a symlink's final target), keeping the file's owner, mode and
+// line breaks; concurrent copies of the game never lose each other's values and a
+// crash never tears the file. The parsed file is kept while the file on disk keeps
+// its device, inode, size and modification time.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -51,7 +59,14 @@ public:
     // Full path of the file; empty when no home folder could be found.
     const std::string& FileName() const { return FFileName; }
 
+    // Larger files read as unreadable ones, and no write makes a file larger.
+    static constexpr std::size_t MaxFileSize = 16u << 20;
+
 private:
+    struct TSnapshot;
+    std::shared_ptr<const TSnapshot> Load(const std::string& Path) const;
+
     std::string FFolder;
     std::string FFileName;
+    mutable std::shared_ptr<const TSnapshot> FCache;
 };

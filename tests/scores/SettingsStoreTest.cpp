@@ -510,7 +510,7 @@ private slots:
         QTest::newRow("no final line break") << QByteArray("[options]\nobtiz=5") << QByteArray("obtiz") << QByteArray("5");
         QTest::newRow("spaces after header") << QByteArray("[options] \t\nobtiz=5\n") << QByteArray("obtiz") << QByteArray("5");
         QTest::newRow("spaces after equals kept") << QByteArray("[options]\nobtiz= 5 \n") << QByteArray("obtiz") << QByteArray(" 5 ");
-        QTest::newRow("name is exact") << QByteArray("[options]\nobtiz =5\n") << QByteArray("obtiz") << QByteArray("<default>");
+        QTest::newRow("space before equals") << QByteArray("[options]\nobtiz =5\n") << QByteArray("obtiz") << QByteArray("5");
         QTest::newRow("before any section") << QByteArray("obtiz=5\n[options]\n") << QByteArray("obtiz") << QByteArray("<default>");
         QTest::newRow("in another section") << QByteArray("[options]\n[other] \nobtiz=5\n") << QByteArray("obtiz") << QByteArray("<default>");
         QTest::newRow("commented out") << QByteArray("[options]\n;obtiz=5\n#obtiz=6\n") << QByteArray("obtiz") << QByteArray("<default>");
