@@ -146,17 +146,16 @@ TParsedLine ParseLine(std::string_view Line)
     if (Text.empty() || Text[0] == ';' || Text[0] == '#')
         return Parsed;
     if (Text[0] == '[') {
-        // Spaces typed after the bracket must not merge the section into the one above.
-        size_t Close = Text.find_last_not_of(" \t");
-        if (Text[Close] != ']') {
-            // "[options] ; note": the first bracket that only a comment follows.
-            for (Close = Text.find(']'); Close != std::string_view::npos;
-                 Close = Text.find(']', Close + 1)) {
-                const size_t After = Text.find_first_not_of(" \t", Close + 1);
-                if (After != std::string_view::npos && (Text[After] == ';' || Text[After] == '#'))
-                    break;
-            }
+        // "[options] ; note": the first bracket that a comment follows ends the name.
+        size_t Close = Text.find(']');
+        for (; Close != std::string_view::npos; Close = Text.find(']', Close + 1)) {
+            const size_t After = Text.find_first_not_of(" \t", Close + 1);
+            if (After != std::string_view::npos && (Text[After] == ';' || Text[After] == '#'))
+                break;
         }
+        // Otherwise the last one does, which may have spaces after it.
+        if (Close == std::string_view::npos && Text[Text.find_last_not_of(" \t")] == ']')
+            Close = Text.find_last_not_of(" \t");
         if (Close != std::string_view::npos && Close > 0) {
             Parsed.Kind = TLineKind::Section;
             Parsed.Name = Trimmed(Text.substr(1, Close - 1));

@@ -11,6 +11,10 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -93,6 +97,131 @@ private:
     rlimit FOld{};
     void (*FOldHandler)(int) = nullptr;
 };
+
+struct stat StatOf(const QString& Path, bool FollowLinks = true)
+{
+    struct stat Info{};
+    const QByteArray Name = Path.toLocal8Bit();
+    if ((FollowLinks ? ::stat(Name.constData(), &Info) : ::lstat(Name.constData(), &Info)) != 0)
+        Info.st_ino = 0;
+    return Info;
+}
+
+QString LinkText(const QString& Path)
+{
+    char Target[4096];
+    const ssize_t Length = ::readlink(Path.toLocal8Bit().constData(), Target, sizeof Target);
+    return Length < 0 ? QString() : QString::fromLocal8Bit(Target, Length);
+}
+
+// Bytes this process has read from files so far.
+qint64 BytesRead()
+{
+    std::ifstream Io("/proc/self/io");
+    std::string Key;
+    qint64 Value = -1;
+    while (Io >> Key >> Value)
+        if (Key == "rchar:")
+            return Value;
+    return -1;
+}
+
+// Another process that holds the store's write lock until released, or for five
+// seconds at most, so that a writer that waits without limit still comes back.
+class TLockHolder
+{
+public:
+    explicit TLockHolder(const QString& LockPath)
+    {
+        int Ready[2];
+        if (::pipe(Ready) != 0 || ::pipe(FRelease) != 0)
+            return;
+        const QByteArray Path = LockPath.toLocal8Bit();
+        FChild = ::fork();
+        if (FChild == 0) {
+            ::close(Ready[0]);
+            ::close(FRelease[1]);
+            const int Fd = ::open(Path.constData(), O_RDWR | O_CREAT, 0600);
+            if (Fd < 0 || ::flock(Fd, LOCK_EX) != 0)
+                ::_exit(1);
+            (void)::write(Ready[1], "x", 1);
+            pollfd Wait{FRelease[0], POLLIN, 0};
+            ::poll(&Wait, 1, 5000);
+            ::_exit(0);
+        }
+        ::close(Ready[1]);
+        ::close(FRelease[0]);
+        char Byte;
+        FLocked = ::read(Ready[0], &Byte, 1) == 1;
+        ::close(Ready[0]);
+    }
+    ~TLockHolder() { Release(); }
+
+    bool Locked() const { return FLocked; }
+    bool StillHolding() const { return FChild > 0 && ::waitpid(FChild, nullptr, WNOHANG) == 0; }
+    void Release()
+    {
+        if (FChild <= 0)
+            return;
+        ::close(FRelease[1]);
+        ::waitpid(FChild, nullptr, 0);
+        FChild = -1;
+    }
+
+private:
+    pid_t FChild = -1;
+    int FRelease[2] = {-1, -1};
+    bool FLocked = false;
+};
+
+// A small tmpfs of its own that can be made read-only; needs the right to mount.
+class TScratchMount
+{
+public:
+    explicit TScratchMount(const QString& Path) : FPath(Path.toLocal8Bit())
+    {
+        QDir().mkpath(Path);
+        FMounted = ::mount("zorvak-test", FPath.constData(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~TScratchMount()
+    {
+        if (FMounted)
+            ::umount2(FPath.constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return FMounted; }
+    bool MakeReadOnly()
+    {
+        return ::mount(nullptr, FPath.constData(), nullptr, MS_REMOUNT | MS_RDONLY, "size=1m") == 0;
+    }
+
+private:
+    QByteArray FPath;
+    bool FMounted = false;
+};
+
+// A file as the store wrote it before names could have blanks trimmed, and what
+// each of its values reads as.
+const char FileWrittenBefore[] =
+    "[options]\n"
+    "obtiz=5\n"
+    "BestL=Jan Novák\n"
+    "BestLi=61\n"
+    "BestS=\n"
+    "BestSi=-2147483648\n"
+    "BestT=a\\nb\\r\\\\n\\0z\\0\n"
+    "BestTi=007\n"
+    "topa=-20\n"
+    "lefta=300\n"
+    "\\=;#[x]\\=&= =;#[x]=& \n"
+    "\\[OPTIONS]=x\n"
+    "a\\=b=c=d\n"
+    "C:\\\\temp\\\\=\\\\t\\\\ \n"
+    "\n"
+    "[other]x]\n"
+    "k=\t v \t\n"
+    "\n"
+    "[Colors]\n"
+    "\\#bg=; not a comment\n";
 
 } // namespace
 
@@ -769,6 +898,424 @@ private slots:
         Store.WriteInteger("options", "after", 1);
         QCOMPARE(Store.ReadInteger("options", "after", 0), 1);
     }
+
+    void filesWrittenBeforeReadTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("Section");
+        QTest::addColumn<QByteArray>("Name");
+        QTest::addColumn<QByteArray>("Value");
+        QTest::newRow("difficulty") << QByteArray("options") << QByteArray("obtiz") << QByteArray("5");
+        QTest::newRow("name") << QByteArray("options") << QByteArray("bestL") << QByteArray("Jan Novák");
+        QTest::newRow("time") << QByteArray("options") << QByteArray("bestLi") << QByteArray("61");
+        QTest::newRow("empty name") << QByteArray("options") << QByteArray("bestS") << QByteArray("");
+        QTest::newRow("smallest time") << QByteArray("options") << QByteArray("bestSi") << QByteArray("-2147483648");
+        QTest::newRow("escapes") << QByteArray("options") << QByteArray("bestT") << QByteArray("a\nb\r\\n\0z\0", 9);
+        QTest::newRow("leading zeros") << QByteArray("options") << QByteArray("bestTi") << QByteArray("007");
+        QTest::newRow("top") << QByteArray("OPTIONS") << QByteArray("topa") << QByteArray("-20");
+        QTest::newRow("left") << QByteArray("OPTIONS") << QByteArray("lefta") << QByteArray("300");
+        QTest::newRow("INI characters") << QByteArray("options") << QByteArray("=;#[x]=&") << QByteArray(" =;#[x]=& ");
+        QTest::newRow("name like a section") << QByteArray("options") << QByteArray("[OPTIONS]") << QByteArray("x");
+        QTest::newRow("equals in name") << QByteArray("options") << QByteArray("a=b") << QByteArray("c=d");
+        QTest::newRow("backslashes") << QByteArray("options") << QByteArray("C:\\temp\\") << QByteArray("\\t\\ ");
+        QTest::newRow("bracket in section") << QByteArray("other]x") << QByteArray("k") << QByteArray("\t v \t");
+        QTest::newRow("name like a comment") << QByteArray("colors") << QByteArray("#bg") << QByteArray("; not a comment");
+    }
+
+    // What the store wrote before reads as it did, and writing it again changes no byte.
+    void filesWrittenBeforeReadTheSame()
+    {
+        QFETCH(QByteArray, Section);
+        QFETCH(QByteArray, Name);
+        QFETCH(QByteArray, Value);
+        const std::string Before(FileWrittenBefore, sizeof FileWrittenBefore - 1);
+        SetIni(Before);
+        TSettingsStore Store(StoreName);
+        QCOMPARE(Store.ReadString(Section.toStdString(), Name.toStdString(), "<default>"),
+                 Value.toStdString());
+        Store.WriteString(Section.toStdString(), Name.toStdString(), Value.toStdString());
+        QCOMPARE(FileBytes(IniPath()), Before);
+    }
+
+    void readsMoreHandEditedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("File");
+        QTest::addColumn<QByteArray>("Text");
+        QTest::addColumn<int>("Number");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[options]\nobtiz=5\n") << QByteArray("5") << 5;
+        QTest::newRow("spaces around equals") << QByteArray("[options]\nobtiz = 5\n") << QByteArray(" 5") << 5;
+        QTest::newRow("tabs around name") << QByteArray("[options]\n\tobtiz\t=5\n") << QByteArray("5") << 5;
+        QTest::newRow("indented lines") << QByteArray("  [options]\n    obtiz=5\n") << QByteArray("5") << 5;
+        QTest::newRow("value keeps its blanks") << QByteArray("[options]\nobtiz =\t5 \n") << QByteArray("\t5 ") << 4;
+        QTest::newRow("spaces inside brackets") << QByteArray("[ options ]\nobtiz=5\n") << QByteArray("5") << 5;
+        QTest::newRow("tabs inside brackets") << QByteArray("[\tOPTIONS\t]\r\nobtiz=5\r\n") << QByteArray("5") << 5;
+        QTest::newRow("comment after header") << QByteArray("[options] ; mine\nobtiz=5\n") << QByteArray("5") << 5;
+        QTest::newRow("hash comment after header") << QByteArray("[options]# [x]\nobtiz=5\n") << QByteArray("5") << 5;
+        QTest::newRow("mark, CRLF, indent and comment")
+            << QByteArray("\xEF\xBB\xBF [ options ]\t; the game\r\n\t obtiz = 3\r\n") << QByteArray(" 3") << 3;
+        QTest::newRow("indented comment") << QByteArray("[options]\n  ;obtiz=5\n") << QByteArray("<default>") << 4;
+        QTest::newRow("text after header is no comment")
+            << QByteArray("[options] x\nobtiz=5\n") << QByteArray("<default>") << 4;
+        QTest::newRow("mark only at the start")
+            << QByteArray("[x]\n\xEF\xBB\xBF[options]\nobtiz=5\n") << QByteArray("<default>") << 4;
+    }
+
+    void readsMoreHandEditedFiles()
+    {
+        QFETCH(QByteArray, File);
+        QFETCH(QByteArray, Text);
+        QFETCH(int, Number);
+        SetIni(File.toStdString());
+        TSettingsStore Store(StoreName);
+        QCOMPARE(Store.ReadString("options", "obtiz", "<default>"), Text.toStdString());
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), Number);
+    }
+
+    void writesKeepTheFilesStyle_data()
+    {
+        QTest::addColumn<QByteArray>("Before");
+        QTest::addColumn<QByteArray>("Section");
+        QTest::addColumn<QByteArray>("After");
+        const QByteArray Mark("\xEF\xBB\xBF");
+        QTest::newRow("mark, new value") << Mark + "[options]\nobtiz=4\n" << QByteArray("options")
+                                         << Mark + "[options]\nobtiz=4\nBestL=Eva\n";
+        QTest::newRow("mark, new section") << Mark + "[x]\na=1\n" << QByteArray("options")
+                                           << Mark + "[x]\na=1\n\n[options]\nBestL=Eva\n";
+        QTest::newRow("mark only") << Mark << QByteArray("options") << Mark + "[options]\nBestL=Eva\n";
+        QTest::newRow("CRLF, new value") << QByteArray("[options]\r\nobtiz=4\r\n[x]\r\n") << QByteArray("options")
+                                         << QByteArray("[options]\r\nobtiz=4\r\nBestL=Eva\r\n[x]\r\n");
+        QTest::newRow("CRLF, new section") << QByteArray("; mine\r\n") << QByteArray("OPTIONS")
+                                           << QByteArray("; mine\r\n\r\n[OPTIONS]\r\nBestL=Eva\r\n");
+        QTest::newRow("CRLF, no final break") << QByteArray("[options]\r\nobtiz=4") << QByteArray("options")
+                                              << QByteArray("[options]\r\nobtiz=4\r\nBestL=Eva\r\n");
+        QTest::newRow("CRLF, value replaced") << QByteArray("[options]\r\nbestl=Jan\r\n") << QByteArray("options")
+                                              << QByteArray("[options]\r\nbestl=Eva\r\n");
+        QTest::newRow("mixed breaks stay LF") << QByteArray("[options]\r\nobtiz=4\n") << QByteArray("options")
+                                              << QByteArray("[options]\r\nobtiz=4\nBestL=Eva\n");
+        QTest::newRow("comment after header") << QByteArray("[ Options ] ; mine\nobtiz=4\n") << QByteArray("options")
+                                              << QByteArray("[ Options ] ; mine\nobtiz=4\nBestL=Eva\n");
+    }
+
+    void writesKeepTheFilesStyle()
+    {
+        QFETCH(QByteArray, Before);
+        QFETCH(QByteArray, Section);
+        QFETCH(QByteArray, After);
+        SetIni(Before.toStdString());
+        TSettingsStore Store(StoreName);
+        Store.WriteString(Section.toStdString(), "BestL", "Eva");
+        QCOMPARE(FileBytes(IniPath()), After.toStdString());
+        QCOMPARE(Store.ReadString("options", "bestL", "<default>"), std::string("Eva"));
+    }
+
+    void hugeFilesAreNotRead_data()
+    {
+        QTest::addColumn<qint64>("Size");
+        QTest::addColumn<bool>("Readable");
+        QTest::newRow("1 TiB, sparse") << (qint64(1) << 40) << false;
+        QTest::newRow("1 GiB, sparse") << (qint64(1) << 30) << false;
+        QTest::newRow("one byte over 16 MiB") << (qint64(16) << 20) + 1 << false;
+        QTest::newRow("16 MiB") << (qint64(16) << 20) << true;
+    }
+
+    // Reads give their defaults, writes fail, and the file is never replaced.
+    void hugeFilesAreNotRead()
+    {
+        QFETCH(qint64, Size);
+        QFETCH(bool, Readable);
+        SetIni("[options]\nobtiz=5\n;");
+        QVERIFY(::truncate(IniPath().toLocal8Bit().constData(), Size) == 0);
+        const ino_t Inode = StatOf(IniPath()).st_ino;
+
+        TSettingsStore Store(StoreName);
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), Readable ? 5 : 4);
+        QCOMPARE(Store.ReadString("options", "bestL", "Anonymní"), std::string("Anonymní"));
+        const std::string Error = Thrown([&] { Store.WriteInteger("options", "obtiz", 3); });
+        if (Readable) {
+            QCOMPARE(QString::fromStdString(Error), QString("<nothing thrown>"));
+            QCOMPARE(Store.ReadInteger("options", "obtiz", 4), 3);
+        } else {
+            QCOMPARE(QString::fromStdString(Error), QString("Failed to create key options"));
+            QCOMPARE(StatOf(IniPath()).st_ino, Inode);
+        }
+        QCOMPARE(qint64(StatOf(IniPath()).st_size), Size);
+        QVERIFY(!QFileInfo::exists(IniPath() + ".tmp"));
+    }
+
+    void writesStopAtTheSizeCap_data()
+    {
+        QTest::addColumn<QByteArray>("Section");
+        QTest::addColumn<QByteArray>("Name");
+        QTest::addColumn<int>("Length");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("longer value") << QByteArray("options") << QByteArray("BestL") << 100
+                                      << "Failed to set data for 'BestL'";
+        QTest::newRow("new section") << QByteArray("colors") << QByteArray("bg") << 1
+                                     << "Failed to set data for 'bg'";
+        QTest::newRow("shorter value") << QByteArray("options") << QByteArray("BestL") << 1 << "";
+        QTest::newRow("a name of 16 MiB") << QByteArray("options") << QByteArray("BestS") << (16 << 20)
+                                          << "Failed to set data for 'BestS'";
+    }
+
+    void writesStopAtTheSizeCap()
+    {
+        QFETCH(QByteArray, Section);
+        QFETCH(QByteArray, Name);
+        QFETCH(int, Length);
+        QFETCH(QString, Message);
+        std::string Before = "[options]\nBestL=Jan\n;";
+        Before += std::string((16 << 20) - Before.size() - 1, 'x') + "\n";
+        SetIni(Before);
+        TSettingsStore Store(StoreName);
+        const std::string Value(Length, 'E');
+        const std::string Error = Thrown([&] {
+            Store.WriteString(Section.toStdString(), Name.toStdString(), Value);
+        });
+        if (Message.isEmpty()) {
+            QCOMPARE(QString::fromStdString(Error), QString("<nothing thrown>"));
+            QCOMPARE(Store.ReadString("options", "bestL", ""), Value);
+            return;
+        }
+        QCOMPARE(QString::fromStdString(Error), Message);
+        QVERIFY(FileBytes(IniPath()) == Before);
+        QCOMPARE(Store.ReadString("options", "bestL", ""), std::string("Jan"));
+    }
+
+    // Nine start-up reads and a write read the file once.
+    void theFileIsReadOnceWhileUnchanged()
+    {
+        std::string Big = "[options]\nobtiz=5\n[other]\n";
+        for (int Line = 0; Big.size() < (1 << 20); ++Line)
+            Big += "key" + std::to_string(Line) + "=" + std::string(60, 'v') + "\n";
+        SetIni(Big);
+        const qint64 Start = BytesRead();
+        QVERIFY(Start >= 0);
+        TSettingsStore Store(StoreName);
+        QCOMPARE(Store.ReadInteger("OPTIONS", "topa", 150), 150);
+        QCOMPARE(Store.ReadInteger("OPTIONS", "lefta", 200), 200);
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), 5);
+        for (const char* Name : {"bestL", "bestS", "bestT"})
+            QCOMPARE(Store.ReadString("options", Name, "Anonymní"), std::string("Anonymní"));
+        for (const char* Name : {"bestLi", "bestSi", "bestTi"})
+            QCOMPARE(Store.ReadInteger("options", Name, 999), 999);
+        Store.WriteInteger("options", "obtiz", 3);
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), 3);
+        const qint64 Read = BytesRead() - Start;
+        QVERIFY2(Read < 2 * qint64(Big.size()), qPrintable(QString::number(Read)));
+    }
+
+    void changesOnDiskAreSeen_data()
+    {
+        QTest::addColumn<QString>("Change");
+        QTest::newRow("another copy writes") << "another copy";
+        QTest::newRow("rewritten in place, one nanosecond later") << "in place";
+        QTest::newRow("replaced by an editor") << "replaced";
+        QTest::newRow("grown") << "grown";
+        QTest::newRow("removed") << "removed";
+    }
+
+    void changesOnDiskAreSeen()
+    {
+        QFETCH(QString, Change);
+        SetIni("[options]\nobtiz=4\n");
+        TSettingsStore Store(StoreName);
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 0), 4);
+        const struct stat Before = StatOf(IniPath());
+        int Expected = 5;
+        if (Change == "another copy") {
+            QVERIFY(ExitedCleanly(Spawn([] { TSettingsStore(StoreName).WriteInteger("options", "obtiz", 5); })));
+        } else if (Change == "in place") {
+            std::fstream(IniPath().toStdString(), std::ios::in | std::ios::out | std::ios::binary)
+                .seekp(16) << '5';
+            timespec Times[2] = {Before.st_atim, Before.st_mtim};
+            if (++Times[1].tv_nsec == 1000000000) {
+                Times[1].tv_nsec = 0;
+                ++Times[1].tv_sec;
+            }
+            QVERIFY(::utimensat(AT_FDCWD, IniPath().toLocal8Bit().constData(), Times, 0) == 0);
+        } else if (Change == "replaced") {
+            SetFileBytes(IniPath() + ".new", "[options]\nobtiz=5\n");
+            QVERIFY(::rename((IniPath() + ".new").toLocal8Bit().constData(),
+                             IniPath().toLocal8Bit().constData()) == 0);
+        } else if (Change == "grown") {
+            std::ofstream(IniPath().toStdString(), std::ios::app | std::ios::binary) << "[OPTIONS]\nbestLi=5\n";
+            QCOMPARE(Store.ReadInteger("options", "bestLi", 0), 5);
+            Expected = 4;
+        } else {
+            QVERIFY(QFile::remove(IniPath()));
+            Expected = 0;
+        }
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 0), Expected);
+        Store.WriteString("options", "BestL", "Eva");
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 0), Expected);
+        QCOMPARE(TSettingsStore(StoreName).ReadString("options", "bestL", ""), std::string("Eva"));
+    }
+
+    void writesGoThroughSymlinks_data()
+    {
+        QTest::addColumn<QStringList>("Links");   // link name, its text; the last one is the file
+        QTest::addColumn<bool>("TargetExists");
+        QTest::newRow("absolute") << QStringList{"zorvak.ini", "ABS/dots/zorvak.ini"} << true;
+        QTest::newRow("relative") << QStringList{"zorvak.ini", "../../dots/zorvak.ini"} << true;
+        QTest::newRow("chain of two") << QStringList{"zorvak.ini", "mid.ini", "mid.ini", "../../dots/zorvak.ini"} << true;
+        QTest::newRow("dangling") << QStringList{"zorvak.ini", "../../dots/zorvak.ini"} << false;
+    }
+
+    // The link stays and its final target gets the new text.
+    void writesGoThroughSymlinks()
+    {
+        QFETCH(QStringList, Links);
+        QFETCH(bool, TargetExists);
+        const QString Dots = FTemp->path() + "/dots";
+        QVERIFY(QDir().mkpath(Dots) && QDir().mkpath(Folder()));
+        const QString Target = Dots + "/zorvak.ini";
+        if (TargetExists)
+            SetFileBytes(Target, "[options]\nobtiz=4\n");
+        for (int I = 0; I < Links.size(); I += 2) {
+            QString Text = Links[I + 1];
+            Text.replace("ABS", FTemp->path());
+            QVERIFY(::symlink(Text.toLocal8Bit().constData(),
+                              (Folder() + "/" + Links[I]).toLocal8Bit().constData()) == 0);
+        }
+        const QString LinkBefore = LinkText(IniPath());
+
+        TSettingsStore Store(StoreName);
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 3), TargetExists ? 4 : 3);
+        Store.WriteInteger("options", "obtiz", 5);
+        Store.WriteString("options", "BestL", "Eva");
+
+        QVERIFY(S_ISLNK(StatOf(IniPath(), false).st_mode));
+        QCOMPARE(LinkText(IniPath()), LinkBefore);
+        QCOMPARE(FileBytes(Target), std::string("[options]\nobtiz=5\nBestL=Eva\n"));
+        QCOMPARE(TSettingsStore(StoreName).ReadString("options", "bestL", ""), std::string("Eva"));
+        QCOMPARE(QDir(Dots).entryList(QDir::Files), QStringList{"zorvak.ini"});
+        QVERIFY(!QFileInfo::exists(IniPath() + ".tmp"));
+    }
+
+    void symlinkLoopStaysUnreadable()
+    {
+        QVERIFY(QDir().mkpath(Folder()));
+        QVERIFY(::symlink("loop.ini", IniPath().toLocal8Bit().constData()) == 0);
+        QVERIFY(::symlink("zorvak.ini", (Folder() + "/loop.ini").toLocal8Bit().constData()) == 0);
+        TSettingsStore Store(StoreName);
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), 4);
+        QCOMPARE(QString::fromStdString(Thrown([&] { Store.WriteInteger("options", "obtiz", 5); })),
+                 QString("Failed to create key options"));
+        QCOMPARE(LinkText(IniPath()), QString("loop.ini"));
+        QCOMPARE(LinkText(Folder() + "/loop.ini"), QString("zorvak.ini"));
+    }
+
+    void writesKeepOwnerGroupAndMode_data()
+    {
+        QTest::addColumn<uint>("Owner");
+        QTest::addColumn<uint>("Group");
+        QTest::addColumn<uint>("Mode");
+        QTest::newRow("another user's private file") << 12345u << 12345u << 0600u;
+        QTest::newRow("another user, group may read") << 12345u << 100u << 0640u;
+        QTest::newRow("root's, shared group may write") << 0u << 12345u << 0664u;
+        QTest::newRow("another user, set-group-id") << 12345u << 12345u << 02660u;
+    }
+
+    void writesKeepOwnerGroupAndMode()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QFETCH(uint, Owner);
+        QFETCH(uint, Group);
+        QFETCH(uint, Mode);
+        SetIni("[options]\nobtiz=4\n");
+        const QByteArray Path = IniPath().toLocal8Bit();
+        QVERIFY(::chown(Path.constData(), Owner, Group) == 0);
+        QVERIFY(::chmod(Path.constData(), Mode) == 0);
+        TSettingsStore Store(StoreName);
+        Store.WriteInteger("options", "obtiz", 5);
+        Store.WriteString("colors", "bg", "#fff");
+        const struct stat Info = StatOf(IniPath());
+        QCOMPARE(uint(Info.st_uid), Owner);
+        QCOMPARE(uint(Info.st_gid), Group);
+        QCOMPARE(uint(Info.st_mode & 07777), Mode);
+        QCOMPARE(FileBytes(IniPath()), std::string("[options]\nobtiz=5\n\n[colors]\nbg=#fff\n"));
+    }
+
+    void heldLockFailsTheWriteInTime_data()
+    {
+        QTest::addColumn<QByteArray>("Section");
+        QTest::addColumn<QByteArray>("Name");
+        QTest::newRow("existing section") << QByteArray("options") << QByteArray("obtiz");
+        QTest::newRow("new section") << QByteArray("colors") << QByteArray("bg");
+    }
+
+    // Another process keeps the lock: the write gives up well before it does.
+    void heldLockFailsTheWriteInTime()
+    {
+        QFETCH(QByteArray, Section);
+        QFETCH(QByteArray, Name);
+        const std::string Before = "[options]\nobtiz=4\n";
+        SetIni(Before);
+        TSettingsStore Store(StoreName);
+        TLockHolder Holder(IniPath() + ".lock");
+        QVERIFY(Holder.Locked());
+        const std::string Error = Thrown([&] { Store.WriteInteger(Section.toStdString(), Name.toStdString(), 5); });
+        QVERIFY(Holder.StillHolding());
+        QCOMPARE(QString::fromStdString(Error), "Failed to set data for '" + QString(Name) + "'");
+        QCOMPARE(FileBytes(IniPath()), Before);
+        QCOMPARE(Store.ReadInteger(Section.toStdString(), Name.toStdString(), 3), Section == "options" ? 4 : 3);
+
+        Holder.Release();
+        Store.WriteInteger(Section.toStdString(), Name.toStdString(), 5);
+        QCOMPARE(Store.ReadInteger(Section.toStdString(), Name.toStdString(), 3), 5);
+    }
+
+    void unchangedValuesNeedNoLock_data()
+    {
+        QTest::addColumn<QString>("Obstacle");
+        QTest::addColumn<QByteArray>("Name");
+        QTest::addColumn<QByteArray>("Value");
+        for (const char* Obstacle : {"read-only file system", "lock held elsewhere"}) {
+            QTest::addRow("%s, number", Obstacle) << Obstacle << QByteArray("obtiz") << QByteArray("4");
+            QTest::addRow("%s, escaped text", Obstacle) << Obstacle << QByteArray("BestL") << QByteArray("Jan\nNovák\\");
+        }
+    }
+
+    void unchangedValuesNeedNoLock()
+    {
+        QFETCH(QString, Obstacle);
+        QFETCH(QByteArray, Name);
+        QFETCH(QByteArray, Value);
+        const QString Mounted = FTemp->path() + "/ro";
+        TScratchMount Mount(Mounted);
+        std::unique_ptr<TLockHolder> Holder;
+        if (Obstacle == "read-only file system") {
+            if (!Mount.Mounted())
+                QSKIP("mounting a scratch file system is not allowed here");
+            qputenv("XDG_CONFIG_HOME", (Mounted + "/config").toUtf8());
+        }
+        {
+            TSettingsStore Writer(StoreName);
+            Writer.WriteInteger("options", "obtiz", 4);
+            Writer.WriteString("options", "BestL", "Jan\nNovák\\");
+        }
+        TSettingsStore Store(StoreName);
+        const QString Path = QString::fromStdString(Store.FileName());
+        const std::string Before = FileBytes(Path);
+        if (Mount.Mounted())
+            QVERIFY(Mount.MakeReadOnly());
+        if (Obstacle == "lock held elsewhere") {
+            Holder = std::make_unique<TLockHolder>(Path + ".lock");
+            QVERIFY(Holder->Locked());
+        }
+
+        const std::string Error = Thrown([&] { Store.WriteString("OPTIONS", Name.toStdString(), Value.toStdString()); });
+        QCOMPARE(QString::fromStdString(Error), QString("<nothing thrown>"));
+        QCOMPARE(FileBytes(Path), Before);
+        if (Holder) {
+            QVERIFY(Holder->StillHolding());
+        } else {
+            QCOMPARE(QString::fromStdString(Thrown([&] { Store.WriteInteger("options", "obtiz", 5); })),
+                     QString("Failed to set data for 'obtiz'"));
+            QCOMPARE(Store.ReadInteger("options", "obtiz", 0), 4);
+        }
+    }
+
 };
 
 QTEST_APPLESS_MAIN(TSettingsStoreTest)
