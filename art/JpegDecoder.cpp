@@ -8,9 +8,10 @@
 
 namespace {
 
-// Far beyond any picture of the game; larger sides mean damaged data, and
-// allocating for them would only fail loudly.
-constexpr JDIMENSION MaxSide = 4096;
+// The game's own picture is 200 x 187, one baseline scan. Decoding time grows
+// with the frame and, for progressive or multi-scan files, with the number of
+// scans, so anything much larger or made of several scans is refused unread.
+constexpr JDIMENSION MaxSide = 1024;
 
 struct TErrorManager {
     jpeg_error_mgr Base;  // first, so libjpeg's pointer to it is a pointer to us
@@ -48,6 +49,8 @@ bool ReadHeader(jpeg_decompress_struct* Info, TErrorManager* Errors,
         return false;
     if (Info->image_width == 0 || Info->image_height == 0
         || Info->image_width > MaxSide || Info->image_height > MaxSide)
+        return false;
+    if (Info->progressive_mode || jpeg_has_multiple_scans(Info))
         return false;
     Info->out_color_space = JCS_RGB;
     return true;

@@ -6,8 +6,12 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <vector>
 #include <unistd.h>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -111,6 +115,83 @@ QByteArray Noise(qsizetype Size, unsigned Seed)
     return Bytes;
 }
 
+enum class TScans { Baseline, ThreeSequential, Progressive, ProgressiveEveryCoefficient };
+
+// A smooth three-component picture compressed by libjpeg with the given scans.
+QByteArray Compressed(int Width, int Height, TScans Scans)
+{
+    jpeg_compress_struct Info{};
+    jpeg_error_mgr Errors{};
+    Info.err = jpeg_std_error(&Errors);
+    jpeg_create_compress(&Info);
+    unsigned char* Buffer = nullptr;
+    unsigned long Size = 0;
+    jpeg_mem_dest(&Info, &Buffer, &Size);
+    Info.image_width = static_cast<JDIMENSION>(Width);
+    Info.image_height = static_cast<JDIMENSION>(Height);
+    Info.input_components = 3;
+    Info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&Info);
+
+    std::vector<jpeg_scan_info> Script;
+    auto Scan = [&](std::initializer_list<int> Components, int Ss, int Se, int Ah, int Al) {
+        jpeg_scan_info One{};
+        One.comps_in_scan = static_cast<int>(Components.size());
+        int I = 0;
+        for (int Component : Components)
+            One.component_index[I++] = Component;
+        One.Ss = Ss;
+        One.Se = Se;
+        One.Ah = Ah;
+        One.Al = Al;
+        Script.push_back(One);
+    };
+    if (Scans == TScans::Progressive) {
+        jpeg_simple_progression(&Info);
+    } else if (Scans == TScans::ThreeSequential) {
+        for (int Component = 0; Component < 3; ++Component)
+            Scan({Component}, 0, 63, 0, 0);
+    } else if (Scans == TScans::ProgressiveEveryCoefficient) {
+        // Each coefficient of each component in a scan of its own, then refined.
+        Scan({0, 1, 2}, 0, 0, 0, 1);
+        Scan({0, 1, 2}, 0, 0, 1, 0);
+        for (int Refine = 0; Refine < 2; ++Refine)
+            for (int Component = 0; Component < 3; ++Component)
+                for (int K = 1; K < 64; ++K)
+                    Scan({Component}, K, K, Refine, 1 - Refine);
+    }
+    if (!Script.empty()) {
+        Info.scan_info = Script.data();
+        Info.num_scans = static_cast<int>(Script.size());
+    }
+
+    jpeg_start_compress(&Info, TRUE);
+    std::vector<JSAMPLE> Row(static_cast<size_t>(Width) * 3);
+    while (Info.next_scanline < Info.image_height) {
+        const int Y = static_cast<int>(Info.next_scanline);
+        for (int X = 0; X < Width; ++X) {
+            Row[3 * X] = static_cast<JSAMPLE>(X * 255 / Width);
+            Row[3 * X + 1] = static_cast<JSAMPLE>(Y * 255 / Height);
+            Row[3 * X + 2] = static_cast<JSAMPLE>((X ^ Y) & 0xFF);
+        }
+        JSAMPROW Line = Row.data();
+        jpeg_write_scanlines(&Info, &Line, 1);
+    }
+    jpeg_finish_compress(&Info);
+    jpeg_destroy_compress(&Info);
+    QByteArray Result(reinterpret_cast<const char*>(Buffer), static_cast<qsizetype>(Size));
+    std::free(Buffer);
+    return Result;
+}
+
+int ScanCount(const QByteArray& Data)
+{
+    int Count = 0;
+    for (qsizetype At = Data.indexOf("\xFF\xDA"); At >= 0; At = Data.indexOf("\xFF\xDA", At + 2))
+        ++Count;
+    return Count;
+}
+
 } // namespace
 
 class TJpegDecoderTest : public QObject
@@ -202,6 +283,41 @@ private slots:
         QVERIFY(DecodeJpeg(nullptr, 0).isNull());
         QVERIFY(DecodeJpeg(nullptr, 100).isNull());
     }
+
+    // Files that could keep the decoder busy are refused before any scan is decoded;
+    // what the game itself uses still decodes.
+    void costlyFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("Data");
+        QTest::addColumn<QSize>("Decoded");   // empty when refused
+
+        QTest::newRow("the pause picture") << StoredPausePicture() << QSize(200, 187);
+        QTest::newRow("baseline, 200 x 187") << Compressed(200, 187, TScans::Baseline) << QSize(200, 187);
+        QTest::newRow("baseline, 1024 x 1024") << Compressed(1024, 1024, TScans::Baseline) << QSize(1024, 1024);
+        QTest::newRow("baseline, 1025 x 16") << Compressed(1025, 16, TScans::Baseline) << QSize();
+        QTest::newRow("baseline, 2048 x 2048") << Compressed(2048, 2048, TScans::Baseline) << QSize();
+        QTest::newRow("baseline, one scan per component")
+            << Compressed(200, 187, TScans::ThreeSequential) << QSize();
+        QTest::newRow("progressive, 200 x 187") << Compressed(200, 187, TScans::Progressive) << QSize();
+        QTest::newRow("progressive, 1024 x 1024, 380 scans")
+            << Compressed(1024, 1024, TScans::ProgressiveEveryCoefficient) << QSize();
+        QTest::newRow("progressive, 4096 x 4096, 380 scans")
+            << Compressed(4096, 4096, TScans::ProgressiveEveryCoefficient) << QSize();
+    }
+
+    void costlyFilesAreRefused()
+    {
+        QFETCH(QByteArray, Data);
+        QFETCH(QSize, Decoded);
+        if (QByteArray(QTest::currentDataTag()).contains("380 scans"))
+            QCOMPARE(ScanCount(Data), 380);
+        TStderrCapture Errors;
+        const QImage Picture = Decode(Data);
+        const QByteArray Printed = Errors.Text();
+        QCOMPARE(Picture.size(), Decoded.isValid() ? Decoded : QSize(0, 0));
+        QVERIFY2(Printed.isEmpty(), Printed.constData());
+    }
+
 };
 
 QTEST_MAIN(TJpegDecoderTest)
