@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 // A one-line edit box with a flat one-pixel border line and a background colour of its own.
+// Text pasted or dropped into it keeps its first line only.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
