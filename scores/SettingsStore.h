@@ -10,8 +10,9 @@
 // Section and value names are compared without regard to ASCII case; a name keeps
 // the spelling of the write that created it. A value is the text after the first
 // '=', exactly. Backslash, CR, LF and NUL are written as \\ \r \n \0, so no text can
-// add a line; names also escape '=' and a leading '[', ';' or '#'. Lines the store
-// does not understand survive every rewrite unchanged.
+// add a line; names also escape '=', a leading '[', ';' or '#', and spaces or tabs at
+// their ends (with a backslash before each). Lines the store does not understand survive every rewrite
+// unchanged.
 //
 // Hand-edited files may also start with a UTF-8 byte-order mark, indent lines, put
 // spaces or tabs around a name or inside a section's brackets, and follow a section
@@ -51,7 +52,10 @@ public:
                         int32_t Default) const;
 
     // Throw EStoreError: "Failed to create key <Section>" when the section did not
-    // exist yet, "Failed to set data for '<Name>'" when it did. The file is then unchanged.
+    // exist yet or the file cannot be read, "Failed to set data for '<Name>'" when it
+    // did, when the lock stays taken for about two seconds or when the file would grow
+    // past MaxFileSize. The file is then unchanged. A value already stored as given is
+    // not written again, without taking the lock.
     void WriteString(const std::string& Section, const std::string& Name,
                      const std::string& Value);
     void WriteInteger(const std::string& Section, const std::string& Name, int32_t Value);
