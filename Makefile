@@ -29,7 +29,7 @@ $(BUILD)/packages.stamp: FORCE
 ifneq ($(MISSING),)
 	@echo "Installing: $(MISSING)"
 	$(SUDO) apt-get update -qq
-	DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $(MISSING)
+	$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $(MISSING)
 	@mkdir -p $(BUILD) && touch $@
 else
 	@[ -f $@ ] || { mkdir -p $(BUILD) && touch $@; }

@@ -35,7 +35,7 @@ LIST
 # Stand-ins: installed packages come from $Installed; apt-get and sudo log their calls.
 Bin=$Scratch/bin
 mkdir -p "$Bin"
-for Tool in make awk mkdir touch cat; do ln -s "$(command -v $Tool)" "$Bin/$Tool"; done
+for Tool in make awk mkdir touch cat env; do ln -s "$(command -v $Tool)" "$Bin/$Tool"; done
 cat >"$Bin/dpkg-query" <<'STUB'
 #!/bin/sh
 shift 2
