@@ -1,29 +1,54 @@
-# Thin wrapper over CMake: `make run` starts the game, `make test` runs every test.
-# Missing Debian packages (packaging/debian-packages.txt) are installed first.
+# Thin wrapper over CMake: `make run` builds and starts the game, `make test` builds
+# everything and runs every test. The missing Debian packages of the part of
+# packaging/debian-packages.txt that a goal needs are installed first: `run` and
+# `game` need the "run" part, every other goal both parts.
 
 BUILD    ?= build
 TYPE     ?= RelWithDebInfo
-PACKAGES := $(shell sed -e 's/\#.*//' packaging/debian-packages.txt)
-SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+LIST     := packaging/debian-packages.txt
+# The packages of the parts named in $(1), in the order of the list.
+packages  = $(shell awk '/^\#\# *[a-z]/ {part = $$2; sub(/[^a-z].*/, "", part); next} \
+                          {sub(/\#.*/, "")} index(" $(1) ", " " part " ") && NF {print $$1}' $(LIST))
+PARTS    := $(if $(filter-out run game deps clean,$(or $(MAKECMDGOALS),game)),run test,run)
+PACKAGES := $(call packages,$(PARTS))
+ifneq ($(filter-out clean,$(or $(MAKECMDGOALS),game)),)
+MISSING  := $(filter-out $(shell dpkg-query -W -f='$${db:Status-Abbrev}$${Package}\n' $(PACKAGES) \
+                2>/dev/null | awk '$$1 == "ii" {print $$2}'),$(PACKAGES))
+SUDO     := $(if $(MISSING),$(shell [ "$$(id -u)" = 0 ] || { command -v sudo >/dev/null && echo sudo || echo none; }))
+ifeq ($(SUDO),none)
+$(error Missing Debian packages; as root run: apt-get install $(MISSING))
+endif
+endif
 
-.PHONY: deps configure build run test bench package clean
+.DEFAULT_GOAL := game
+.PHONY: deps game build run test bench package clean FORCE
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
-	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	    echo "Installing:" $$missing; \
-	    $(SUDO) apt-get update -qq && \
-	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
-	fi
+# Touched only when packages were installed, so that CMake then looks again for
+# what they brought (test tools, Google Benchmark).
+$(BUILD)/packages.stamp: FORCE
+ifneq ($(MISSING),)
+	@echo "Installing: $(MISSING)"
+	$(SUDO) apt-get update -qq
+	$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $(MISSING)
+	@mkdir -p $(BUILD) && touch $@
+else
+	@[ -f $@ ] || { mkdir -p $(BUILD) && touch $@; }
+endif
 
-configure: deps
+deps: $(BUILD)/packages.stamp
+
+# Configured once; afterwards the build itself re-runs CMake when a CMakeLists.txt changes.
+$(BUILD)/build.ninja: $(BUILD)/packages.stamp
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE)
+	@touch $@
 
-build: configure
+game: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zorvak
+
+build: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
-run: build
+run: game
 	$(BUILD)/app/zorvak
 
 test: build
@@ -37,3 +62,5 @@ package: build
 
 clean:
 	rm -rf $(BUILD)
+
+FORCE:

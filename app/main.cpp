@@ -1,3 +1,4 @@
+#include "app/GraphicalSession.h"
 #include "app/Program.h"
 #include "art/Art.h"
 #include "board/PuzzleGameAccessible.h"
@@ -6,8 +7,14 @@
 
 #include <QApplication>
 
+#include <iostream>
+
 int main(int argc, char* argv[])
 {
+    if (const std::string Missing = MissingGraphicalSession(); !Missing.empty()) {
+        std::cerr << Missing << '\n';
+        return 1;
+    }
     QApplication Application(argc, argv);
     // Ties the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zorvak"));

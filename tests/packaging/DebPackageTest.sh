@@ -2,7 +2,8 @@
 # Builds the Debian package into a scratch folder and checks what a player's
 # machine would get: the files, the control fields, dependencies that cover every
 # library the game loads, and an installed tree that validates and whose binary
-# finds its libraries. Nothing is installed on this machine: apt only simulates.
+# finds its libraries, a hardened binary, and lintian's pedantic review with nothing
+# to say. Nothing is installed on this machine: apt only simulates.
 #
 # Usage: DebPackageTest.sh <cpack> <build dir> <source dir> <icon dir> <version>
 set -euo pipefail
@@ -45,9 +46,11 @@ done
 
 # ---- contents: exactly these files, nothing from the build or /usr/local
 Wanted=(
-    ./usr/bin/zorvak
+    ./usr/games/zorvak
     ./usr/share/applications/$AppId.desktop
     ./usr/share/metainfo/$AppId.metainfo.xml
+    ./usr/share/man/man6/zorvak.6.gz
+    ./usr/share/doc/zorvak/changelog.gz
     ./usr/share/doc/zorvak/copyright)
 for Size in "${IconSizes[@]}"; do
     Wanted+=("./usr/share/icons/hicolor/${Size}x${Size}/apps/$AppId.png")
@@ -57,12 +60,12 @@ Listed=$(awk '$1 !~ /^d/ {print $6}' "$Scratch/contents" | sort)
 diff <(printf '%s\n' "${Wanted[@]}" | sort) <(echo "$Listed") >"$Scratch/contents.diff" ||
     Fail "package files differ from the expected list (< expected, > packaged):
 $(cat "$Scratch/contents.diff")"
-grep -q '^-rwxr-xr-x .* \./usr/bin/zorvak$' "$Scratch/contents" || Fail "usr/bin/zorvak is not executable"
+grep -q '^-rwxr-xr-x .* \./usr/games/zorvak$' "$Scratch/contents" || Fail "usr/games/zorvak is not executable"
 
 # ---- the installed tree
 Root="$Scratch/root"
 dpkg-deb -x "$Deb" "$Root"
-Binary="$Root/usr/bin/zorvak"
+Binary="$Root/usr/games/zorvak"
 
 [[ $(file -b "$Binary") == *"not stripped"* ]] && Fail "the binary is not stripped"
 readelf -d "$Binary" >"$Scratch/dynamic"
@@ -89,7 +92,10 @@ for File in applications/$AppId.desktop metainfo/$AppId.metainfo.xml; do
 done
 Desktop="$Root/usr/share/applications/$AppId.desktop"
 Exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$Desktop")
-[[ -x $Root/usr/bin/$Exec ]] || Fail "Exec=$Exec is not a packaged program in usr/bin"
+# A bare name is looked up on the session's PATH, which on Debian holds /usr/games.
+[[ -x $Root/usr/games/$Exec ]] || Fail "Exec=$Exec is not a packaged program in usr/games"
+grep -q '^ENV_PATH.*:/usr/games' /etc/login.defs ||
+    Fail "/usr/games is not on the PATH that /etc/login.defs gives a user session"
 Icon=$(sed -n 's/^Icon=//p' "$Desktop")
 for Size in "${IconSizes[@]}"; do
     Installed="$Root/usr/share/icons/hicolor/${Size}x${Size}/apps/$Icon.png"
@@ -101,6 +107,25 @@ Release=$(grep -o '<release [^>]*version="[^"]*"' "$Root/usr/share/metainfo/$App
 [[ $Release == "$Version" ]] || Fail "the newest release in the metainfo is '$Release', the package is $Version"
 appstreamcli validate-tree --no-net --strict "$Root" >"$Scratch/tree.log" 2>&1 ||
     { cat "$Scratch/tree.log"; Fail "the installed tree does not validate"; }
+
+# The manual page tells where the settings live and which environment the game reads.
+Manual=$(zcat "$Root/usr/share/man/man6/zorvak.6.gz")
+for Word in '^\.TH ZORVAK 6' zorvak.ini XDG_CONFIG_HOME DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; do
+    grep -q -- "$Word" <<<"$Manual" || Fail "the manual page does not mention $Word"
+done
+Changelog=$(zcat "$Root/usr/share/doc/zorvak/changelog.gz" | head -1)
+[[ $Changelog == "zorvak ($Version) "* ]] || Fail "the changelog's newest entry is '$Changelog', the package is $Version"
+
+# Hardened like Debian's own packages (control-flow protection needs a CET-built libc).
+hardening-check --nocfprotection "$Binary" >"$Scratch/hardening" 2>&1 ||
+    { cat "$Scratch/hardening"; Fail "the binary lacks a hardening feature"; }
+
+# Lintian's review, pedantic tags included, without overrides: no error, warning or
+# pedantic remark (informational ones are printed, not failed).
+lintian --pedantic --display-info --no-override "$Deb" >"$Scratch/lintian" 2>"$Scratch/lintian.err" ||
+    [[ $? == 1 ]] || { cat "$Scratch/lintian.err"; Fail "lintian did not run"; }
+cat "$Scratch/lintian"
+grep -E '^[EWPX]:' "$Scratch/lintian" >/dev/null && Fail "lintian found faults"
 
 # apt resolves the dependencies; a simulation installs nothing and needs no lock.
 if ! apt-get install --simulate -o Debug::NoLocking=1 "$Deb" >"$Scratch/apt.log" 2>&1 || ! grep -q '^Inst zorvak ' "$Scratch/apt.log"; then

@@ -1,0 +1,100 @@
+// Without a display the game says so in one line and exits with status 1, where Qt
+// would abort with a core dump; a platform the caller chose is left to Qt.
+
+#include "app/GraphicalSession.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TGraphicalSessionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void decision_data();
+    void decision();
+    void realProgram_data();
+    void realProgram();
+};
+
+void TGraphicalSessionTest::decision_data()
+{
+    QTest::addColumn<QByteArray>("Display");
+    QTest::addColumn<QByteArray>("Wayland");
+    QTest::addColumn<QByteArray>("Platform");
+    QTest::addColumn<bool>("Missing");
+    const QByteArray Unset;
+    QTest::newRow("nothing set (su -)") << Unset << Unset << Unset << true;
+    QTest::newRow("empty values") << QByteArray("") << QByteArray("") << QByteArray("") << true;
+    QTest::newRow("X11") << QByteArray(":0") << Unset << Unset << false;
+    QTest::newRow("Wayland") << Unset << QByteArray("wayland-0") << Unset << false;
+    QTest::newRow("offscreen chosen") << Unset << Unset << QByteArray("offscreen") << false;
+    QTest::newRow("xcb without DISPLAY") << Unset << QByteArray("wayland-0") << QByteArray("xcb") << true;
+    QTest::newRow("xcb with DISPLAY") << QByteArray(":0") << Unset << QByteArray("xcb") << false;
+    QTest::newRow("wayland without WAYLAND_DISPLAY") << QByteArray(":0") << Unset << QByteArray("wayland") << true;
+    QTest::newRow("wayland-egl") << Unset << QByteArray("w") << QByteArray("wayland-egl") << false;
+    QTest::newRow("list, second usable") << QByteArray(":0") << Unset << QByteArray("wayland;xcb") << false;
+    QTest::newRow("list, none usable") << Unset << Unset << QByteArray("wayland;xcb") << true;
+}
+
+void TGraphicalSessionTest::decision()
+{
+    QFETCH(QByteArray, Display);
+    QFETCH(QByteArray, Wayland);
+    QFETCH(QByteArray, Platform);
+    QFETCH(bool, Missing);
+    const auto Set = [](const char* Name, const QByteArray& Value) {
+        Value.isNull() ? qunsetenv(Name) : qputenv(Name, Value);
+    };
+    Set("DISPLAY", Display);
+    Set("WAYLAND_DISPLAY", Wayland);
+    Set("QT_QPA_PLATFORM", Platform);
+    const std::string Why = MissingGraphicalSession();
+    QCOMPARE(!Why.empty(), Missing);
+    if (Missing) {
+        QVERIFY(Why.find("graphical session") != std::string::npos);
+        QVERIFY(Why.find('\n') == std::string::npos);
+    }
+}
+
+void TGraphicalSessionTest::realProgram_data()
+{
+    QTest::addColumn<QStringList>("Environment");
+    QTest::addColumn<bool>("Refused");
+    QTest::newRow("empty environment") << QStringList() << true;
+    QTest::newRow("xcb without DISPLAY") << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")} << true;
+    QTest::newRow("offscreen") << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")} << false;
+}
+
+void TGraphicalSessionTest::realProgram()
+{
+    QFETCH(QStringList, Environment);
+    QFETCH(bool, Refused);
+    QTemporaryDir Config;
+    QVERIFY(Config.isValid());
+    QProcessEnvironment Env;
+    for (const QString& Entry : Environment)
+        Env.insert(Entry.section(QLatin1Char('='), 0, 0), Entry.section(QLatin1Char('='), 1));
+    // Only where the game would start: it must not touch the real settings.
+    if (!Refused)
+        Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config.path());
+    QProcess Program;
+    Program.setProcessEnvironment(Env);
+    Program.start(QStringLiteral(ZORVAK_PROGRAM), {});
+    QVERIFY2(Program.waitForStarted(), qPrintable(Program.errorString()));
+    if (!Refused) {
+        QVERIFY2(!Program.waitForFinished(1500), Program.readAllStandardError().constData());
+        Program.kill();
+        Program.waitForFinished();
+        return;
+    }
+    QVERIFY(Program.waitForFinished(10000));
+    const QByteArray Error = Program.readAllStandardError();
+    QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Program.exitCode(), 1);
+    QCOMPARE(Error.count('\n'), 1);
+    QVERIFY2(Error.endsWith('\n') && Error.contains("graphical session"), Error.constData());
+    QVERIFY(Program.readAllStandardOutput().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TGraphicalSessionTest)
+#include "GraphicalSessionTest.moc"
