@@ -73,9 +73,13 @@ public:
 
     QString text(QAccessible::Text Kind) const override
     {
-        if ((Kind != QAccessible::Name && Kind != QAccessible::Value) || !isValid() || Covered(FGame))
+        if (!isValid() || Covered(FGame))
             return {};
         const int Tile = FGame->Cells(FCol, FRow);
+        if (Kind == QAccessible::Description)
+            return Tile == 0 && Current() ? Announcement() : QString();
+        if (Kind != QAccessible::Name && Kind != QAccessible::Value)
+            return {};
         return Tile ? QString::number(Tile) : QString();
     }
 
@@ -142,8 +146,10 @@ public:
 
     bool Of(const TPuzzleGame* Game) const { return FGame == Game; }
 
-    // The current cell: the one a move has just put a tile into.
+    // The current cell: the one a move has just put a tile into, or the blank's after a new
+    // game or size.
     bool Current() const;
+    QString Announcement() const;
 
 private:
     QPointer<TPuzzleGame> FGame;
@@ -155,7 +161,6 @@ class TPuzzleGameAccessible : public QAccessibleWidget, public QAccessibleTableI
 public:
     explicit TPuzzleGameAccessible(TPuzzleGame* Game)
         : QAccessibleWidget(Game, QAccessible::Table)
-        , FSize(Game->Size())
         , FBlank(Game->BlankCol(), Game->BlankRow())
     {
     }
@@ -243,7 +248,8 @@ public:
     // The board tells of its changes itself (BoardChanged), also while Qt is told of no reader.
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    // The cell the last move put a tile into; (-1, -1) before the first move of a game.
+    // The cell the last move put a tile into, or the blank's after a new game or size; (-1, -1)
+    // until then.
     QPoint CurrentCell() const { return FCurrent; }
 
     void CellChanged(int Col, int Row)
@@ -258,30 +264,35 @@ public:
 
     void BoardChanged()
     {
-        const int Size = Game()->Size();
         FBlank = QPoint(Game()->BlankCol(), Game()->BlankRow());
         FCurrent = QPoint(-1, -1);
         FPendingCells = 0;
-        if (Size != FSize) {
-            // Other rows and columns: readers forget all the cells they knew.
-            FSize = Size;
-            DropCells();
-            QAccessibleTableModelChangeEvent Event(Game(), QAccessibleTableModelChangeEvent::ModelReset);
-            Send(&Event);
-        } else {
-            QAccessibleTableModelChangeEvent Event(Game(), QAccessibleTableModelChangeEvent::DataChanged);
-            Event.setFirstRow(0);
-            Event.setFirstColumn(0);
-            Event.setLastRow(Size - 1);
-            Event.setLastColumn(Size - 1);
-            Send(&Event);
-            // A reader may ask for more cells while it is told.
-            const QList<int> Known = FCells.keys();
-            for (const int Key : Known)
-                TellRenamed(Key % TPuzzleBoard::MaxSize, Key / TPuzzleBoard::MaxSize);
-        }
-        // The board itself takes the focus, so that readers announce the new game or size.
-        TellFocus(this);
+        // Any cell may hold another tile now: readers forget every cell they knew, so that the
+        // cell taking the focus below is news to them even where the focus was before.
+        DropCells();
+        QAccessibleTableModelChangeEvent Event(Game(), QAccessibleTableModelChangeEvent::ModelReset);
+        Send(&Event);
+        // A difficulty chosen during a game brings a new size and a new game at once: one
+        // announcement, once both are done.
+        if (FAnnouncing)
+            return;
+        FAnnouncing = true;
+        QMetaObject::invokeMethod(
+            Game(),
+            [Game = QPointer<TPuzzleGame>(Game())] {
+                if (auto* Board = dynamic_cast<TPuzzleGameAccessible*>(QAccessible::queryAccessibleInterface(Game)))
+                    Board->Announce();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // What the blank's cell says besides its name while it is the current cell, which it is
+    // only from a new game or size until the first move: what has just begun.
+    QString Announcement() const
+    {
+        const QString Side = QString::number(Game()->Size());
+        const QString Board = Side + QStringLiteral(" × ") + Side;
+        return Game()->Playing() ? QStringLiteral("Nová hra, ") + Board : Board;
     }
 
 private:
@@ -295,6 +306,14 @@ private:
             QAccessibleEvent Event(Known, QAccessible::NameChanged);
             Send(&Event);
         }
+    }
+
+    // The blank's cell becomes the current cell, telling what has begun.
+    void Announce()
+    {
+        FAnnouncing = false;
+        FCurrent = FBlank;
+        TellFocus(cellAt(FCurrent.y(), FCurrent.x()));
     }
 
     void TellFocus(QAccessibleInterface* Subject)
@@ -331,18 +350,24 @@ private:
 
     // The cells readers have asked for, by CellKey.
     mutable QHash<int, QAccessible::Id> FCells;
-    int FSize;
     // Where the blank was when last seen, and how many cells of the move in progress are
     // still to be renamed.
     QPoint FBlank;
     QPoint FCurrent{-1, -1};
     int FPendingCells = 0;
+    bool FAnnouncing = false;
 };
 
 bool TPuzzleCellAccessible::Current() const
 {
     const auto* Board = dynamic_cast<const TPuzzleGameAccessible*>(table());
     return Board && Board->CurrentCell() == QPoint(FCol, FRow);
+}
+
+QString TPuzzleCellAccessible::Announcement() const
+{
+    const auto* Board = dynamic_cast<const TPuzzleGameAccessible*>(table());
+    return Board ? Board->Announcement() : QString();
 }
 
 QAccessibleInterface* MakeInterface(const QString& ClassName, QObject* Object)

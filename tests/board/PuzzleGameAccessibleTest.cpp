@@ -1,6 +1,6 @@
 // The board as a screen reader finds it: a table of Size x Size cells named by their tiles,
-// news of moved tiles, the moved tile's cell taking the focus, the board taking it for new
-// games and new sizes, while a reader listens; a press on a cell as the mouse gives it, once the
+// news of moved tiles, the moved tile's cell taking the focus, the blank's taking it for new
+// games and new sizes, saying which, while a reader listens; a press on a cell as the mouse gives it, once the
 // reader's call is answered; nothing to read while the board is covered, and no cell left behind.
 
 #include "board/PuzzleGame.h"
@@ -15,8 +15,8 @@
 namespace {
 
 // What the readers were told, in words: "cell 3,2" for a renamed cell, "focus 3,2" for a cell
-// taking the focus, "focus board" for the board taking it, "reset", or "data 0,0-3,3" for
-// changed rows and columns.
+// taking the focus, "focus board" for the board taking it, "reset" for a new board, or
+// "data 0,0-3,3" for changed rows and columns.
 QStringList Told;
 
 void Record(QAccessibleEvent* Event)
@@ -230,9 +230,10 @@ void TPuzzleGameAccessibleTest::movesRenameTheirCells_data()
     QTest::newRow("press in the blank's column: two tiles slide")
         << "press 1,3" << QStringList{Solved[0], "5|6|7|", "9|10|11|8", "13|14|15|12"}
         << QStringList{"cell 1,3", "cell 2,3", "cell 3,3", "focus 2,3"} << QStringList{"2,3"};
-    QTest::newRow("arrow left: nothing moves") << "left" << Solved << QStringList{} << QStringList{};
+    // The blank's cell stays current from the new game on.
+    QTest::newRow("arrow left: nothing moves") << "left" << Solved << QStringList{} << QStringList{"3,3"};
     QTest::newRow("press off the blank's lines: nothing moves")
-        << "press 0,0" << Solved << QStringList{} << QStringList{};
+        << "press 0,0" << Solved << QStringList{} << QStringList{"3,3"};
 }
 
 void TPuzzleGameAccessibleTest::movesRenameTheirCells()
@@ -261,16 +262,18 @@ void TPuzzleGameAccessibleTest::movesRenameTheirCells()
     QCOMPARE(Told, News);
     QCOMPARE(F.Focused(), Focused);
 
-    // The next move takes the focus on; a new game gives it to the board.
-    if (!Focused.isEmpty()) {
-        QTest::keyClick(F.Game, F.Game->BlankCol() > 0 ? Qt::Key_Right : Qt::Key_Left);
-        QVERIFY(F.Focused() != Focused);
-        QCOMPARE(F.Focused().size(), 1);
-        Told.clear();
-        F.Game->StartNewGame(true);
-        QCOMPARE(Told.last(), QString("focus board"));
-        QCOMPARE(F.Focused(), QStringList{});
-    }
+    // The next move takes the focus on; a new game gives it to the blank's cell once the
+    // reader has been told of the new board.
+    const QString Into = QString("%1,%2").arg(F.Game->BlankRow()).arg(F.Game->BlankCol());
+    QTest::keyClick(F.Game, F.Game->BlankCol() > 0 ? Qt::Key_Right : Qt::Key_Left);
+    QCOMPARE(F.Focused(), QStringList{Into});
+    Told.clear();
+    F.Game->StartNewGame(true);
+    QCOMPARE(Told, QStringList{"reset"});
+    QCoreApplication::processEvents();
+    const QString Blank = QString("%1,%2").arg(F.Game->BlankRow()).arg(F.Game->BlankCol());
+    QCOMPARE(Told, (QStringList{"reset", "focus " + Blank}));
+    QCOMPARE(F.Focused(), QStringList{Blank});
 }
 
 void TPuzzleGameAccessibleTest::cellPressActsAsTheMouse_data()
@@ -313,27 +316,39 @@ void TPuzzleGameAccessibleTest::newSizeAndNewGame()
     const QAccessible::Id FirstId = QAccessible::uniqueId(First);
     Told.clear();
 
-    // Other rows and columns: the reader forgets every cell it knew.
+    // Other rows and columns: the reader forgets every cell it knew; once the change is done,
+    // the blank's cell takes the focus and tells what has begun.
     F.Game->SetSize(3);
-    QCOMPARE(Told, (QStringList{"reset", "focus board"}));
+    QCOMPARE(Told, QStringList{"reset"});
     QCOMPARE(QAccessible::accessibleInterface(CornerId), nullptr);
     QCOMPARE(QAccessible::accessibleInterface(FirstId), nullptr);
     QCOMPARE(F.Table()->tableInterface()->rowCount(), 3);
     QCOMPARE(F.Rows(), SolvedRows(3));
+    QCoreApplication::processEvents();
+    QCOMPARE(Told, (QStringList{"reset", "focus 2,2"}));
+    QAccessibleInterface* Blank = F.Table()->tableInterface()->cellAt(2, 2);
+    QCOMPARE(Blank->text(QAccessible::Description), QString("Nová hra, 3 × 3"));
+    QCOMPARE(F.Table()->tableInterface()->cellAt(0, 0)->text(QAccessible::Description), QString());
 
-    // The same size shuffled: every cell the reader knows may have a new tile.
-    QAccessibleInterface* Middle = F.Table()->tableInterface()->cellAt(1, 1);
+    // A new size and a new game at once, as a difficulty chosen during a game gives them: the
+    // same size shuffled is a new board as well, and one announcement tells of both.
     Told.clear();
+    F.Game->SetSize(4);
     F.Game->StartNewGame(true);
-    QCOMPARE(Told.value(0), QString("data 0,0-2,2"));
-    QCOMPARE(Told.last(), QString("focus board"));
-    QStringList Renamed = Told.mid(1, Told.size() - 2);
-    Renamed.sort();
-    QCOMPARE(Renamed, (QStringList{"cell 0,0", "cell 0,1", "cell 0,2", "cell 1,0", "cell 1,1", "cell 1,2", "cell 2,0",
-                                   "cell 2,1", "cell 2,2"}));
-    QCOMPARE(F.Table()->tableInterface()->cellAt(1, 1), Middle);
-    QCOMPARE(Middle->text(QAccessible::Name), F.Game->Cells(1, 1) ? QString::number(F.Game->Cells(1, 1)) : QString());
-    QVERIFY(F.Rows() != SolvedRows(3));
+    QCOMPARE(Told, (QStringList{"reset", "reset"}));
+    QCoreApplication::processEvents();
+    const int Row = F.Game->BlankRow();
+    const int Col = F.Game->BlankCol();
+    QCOMPARE(Told, (QStringList{"reset", "reset", QString("focus %1,%2").arg(Row).arg(Col)}));
+    QVERIFY(F.Rows() != SolvedRows(4));
+    Blank = F.Table()->tableInterface()->cellAt(Row, Col);
+    QCOMPARE(Blank->text(QAccessible::Name), QString());
+    QCOMPARE(Blank->text(QAccessible::Description), QString("Nová hra, 4 × 4"));
+
+    // With the first move the tile's cell is current, and no cell tells of the new game.
+    QTest::keyClick(F.Game, Col > 0 ? Qt::Key_Right : Qt::Key_Left);
+    for (int Index = 0; Index < F.Table()->childCount(); ++Index)
+        QCOMPARE(F.Table()->child(Index)->text(QAccessible::Description), QString());
 }
 
 void TPuzzleGameAccessibleTest::coveredBoardReadsNothing()
@@ -346,8 +361,9 @@ void TPuzzleGameAccessibleTest::coveredBoardReadsNothing()
     // A new game behind the cover is nothing to announce.
     Told.clear();
     F.Game->StartNewGame(true);
-    QVERIFY(!Told.contains("focus board"));
     F.Game->SetSize(4);
+    QCoreApplication::processEvents();
+    QCOMPARE(Told.filter("focus"), QStringList{});
     QVERIFY(F.Table()->state().invisible);
     QVERIFY(Cell->state().invisible);
     QCOMPARE(F.Rows(), QStringList(4, "|||"));

@@ -120,6 +120,10 @@ class Session:
         except OSError:
             return ""
 
+    def focus_window(self, title):
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title, "windowfocus"],
+                       env=self.env, timeout=10, check=False)
+
     def key(self, keysym):
         subprocess.run(["xdotool", "key", keysym], env=self.env, timeout=10, check=False)
 
@@ -263,6 +267,9 @@ def run(session):
     session.start_game()
     app = reader.find_app("Zorvak")
     main = reader.find(app, "frame", "Zorvak")
+    # What a window manager does: the shown window takes the keyboard, and becomes active.
+    session.focus_window("Zorvak")
+    reader.wait(lambda: reader.state(main, reader.pyatspi.STATE_ACTIVE), "the main window active")
     check(main is not None, "the main window is a frame named Zorvak")
     names = [child.name for child in main]
     check(names[:4] == ["Zorvak", "Čas:", "000", "Nová hra"] and names[-6:] == [
@@ -270,19 +277,24 @@ def run(session):
         "the main window reads top to bottom: %r" % names)
     check(not any(name in ("PauzaCheck", "Button1") for name in names), "never-shown widgets are not there")
 
-    # A new game through the button's action: the board takes the focus and the pause wakes up.
+    # A new game through the button's action: the blank's cell takes the focus, saying what
+    # has begun, and the pause wakes up.
     reader.pump(0.5)
     reader.events.clear()
     reader.act(reader.find(main, "push button", "Nová hra"))
     pause = reader.find(main, "check box", "Pauza")
     reader.wait(lambda: reader.state(pause, reader.pyatspi.STATE_SENSITIVE), "Pauza enabled")
-    reader.wait(lambda: any(e[0] == "object:state-changed:focused" and e[1] == "table" and e[3] == 1
-                            for e in reader.events), "the board focused for the new game")
-    check(True, "a new game is announced by the board taking the focus")
+    table = reader.find(main, "table", "Hrací pole")
+    announced = lambda: [e for e in reader.events if e[0] == "object:state-changed:focused" and e[3] == 1]
+    reader.wait(lambda: announced() and announced()[-1][1:3] == ("table cell", ""),
+                "the blank's cell focused for the new game; events %r" % reader.events)
+    rows = board_rows(table)
+    blank = blank_of(rows)
+    check(announced()[-1][4] == blank, "the new game's announcement is the blank's cell, %r" % (blank,))
+    said = table.queryTable().getAccessibleAt(*blank).description
+    check(said == "Nová hra, 4 × 4", "it says what has begun: %r" % said)
 
     # A real arrow key moves a tile: the cell it lands in takes the focus.
-    table = reader.find(main, "table", "Hrací pole")
-    rows = board_rows(table)
     size = len(rows)
     blank = blank_of(rows)
     key, source = ("Left", (blank[0], blank[1] + 1)) if blank[1] + 1 < size else ("Right", (blank[0], blank[1] - 1))
@@ -342,9 +354,12 @@ def run(session):
     reader.act(group[0])
     reader.wait(lambda: reader.showing_window("Obtížnost") is None, "the drop-down closed")
     reader.wait(lambda: table.queryTable().nRows == 3, "a 3 x 3 board")
-    reader.wait(lambda: any(e[0] == "object:state-changed:focused" and e[1] == "table" and e[3] == 1
-                            for e in reader.events), "the board focused for its new size")
-    check(True, "choosing Lehká makes a 3 x 3 board, announced")
+    reader.wait(lambda: announced() and announced()[-1][1:3] == ("table cell", ""),
+                "the blank's cell focused for the new size; events %r" % reader.events)
+    blank = blank_of(board_rows(table))
+    said = table.queryTable().getAccessibleAt(*blank).description
+    check(said == "Nová hra, 3 × 3", "choosing Lehká during a game starts a 3 x 3 one, announced once: %r" % said)
+    check(len(announced()) == 1, "one announcement for the new size and game: %r" % announced())
 
     reader.act(reader.find(main, "push button", "Konec"))
     end = time.monotonic() + 10
