@@ -355,7 +355,6 @@ void TPuzzleGameAccessibleTest::coveredBoardReadsNothing()
 {
     TFixture F;
     QVERIFY(F.Show());
-    QAccessibleInterface* Cell = F.Table()->tableInterface()->cellAt(0, 0);
     F.Cover->show();
     F.Cover->raise();
     // A new game behind the cover is nothing to announce.
@@ -364,6 +363,7 @@ void TPuzzleGameAccessibleTest::coveredBoardReadsNothing()
     F.Game->SetSize(4);
     QCoreApplication::processEvents();
     QCOMPARE(Told.filter("focus"), QStringList{});
+    QAccessibleInterface* Cell = F.Table()->tableInterface()->cellAt(0, 0);
     QVERIFY(F.Table()->state().invisible);
     QVERIFY(Cell->state().invisible);
     QCOMPARE(F.Rows(), QStringList(4, "|||"));

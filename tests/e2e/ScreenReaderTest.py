@@ -100,12 +100,37 @@ class Session:
         bus = self.start_helper(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"], env,
                                 stdout=subprocess.PIPE)
         env["DBUS_SESSION_BUS_ADDRESS"] = self.read_line(bus.stdout, "dbus-daemon")
-        # The accessibility bus, told that a screen reader runs, as Orca tells it.
+        # The accessibility bus, told that a screen reader runs. Nothing may ask for it before
+        # the launcher holds its name: the session bus would start another, told nothing.
         self.start_helper([BUS_LAUNCHER, "--launch-immediately", "--a11y=1", "--screen-reader=1"], env)
+        self.await_screen_reader_bus(env["DBUS_SESSION_BUS_ADDRESS"])
         self.env = env
         os.environ.update(env)
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS"):
             os.environ.pop(name, None)
+
+    @staticmethod
+    def await_screen_reader_bus(address, timeout=10):
+        from gi.repository import Gio, GLib
+        bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        deadline = time.monotonic() + timeout
+        while True:
+            owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                                  Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
+            if owned:
+                break
+            if time.monotonic() > deadline:
+                raise RuntimeError("the accessibility bus launcher took no name within %d s" % timeout)
+            time.sleep(0.05)
+        # As Orca does when it starts.
+        for name in ("IsEnabled", "ScreenReaderEnabled"):
+            bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                          GLib.Variant("(ssv)", ("org.a11y.Status", name, GLib.Variant("b", True))), None,
+                          Gio.DBusCallFlags.NONE, 2000, None)
+        bus.close_sync(None)
 
     def start_game(self):
         with open(self.game_log, "w") as log:
