@@ -335,10 +335,23 @@ private:
         const QPoint Distance = FBlank - Blank;
         FPendingCells = 0;
         if (Distance.x() == 0 || Distance.y() == 0) {
-            FCurrent = Blank + QPoint((Distance.x() > 0) - (Distance.x() < 0), (Distance.y() > 0) - (Distance.y() < 0));
+            const QPoint Moved =
+                Blank + QPoint((Distance.x() > 0) - (Distance.x() < 0), (Distance.y() > 0) - (Distance.y() < 0));
+            // The first move of a game puts its tile into the blank's cell, current since the
+            // announcement: a reader takes the focus on the cell it is on for no news, so the
+            // cell is made new to it.
+            if (Moved == FCurrent)
+                ForgetCell(Moved.y(), Moved.x());
+            FCurrent = Moved;
             FPendingCells = std::abs(Distance.x()) + std::abs(Distance.y()) + 1;
         }
         FBlank = Blank;
+    }
+
+    void ForgetCell(int Row, int Col)
+    {
+        if (const QAccessible::Id Cell = FCells.take(CellKey(Row, Col)))
+            QAccessible::deleteAccessibleInterface(Cell);
     }
 
     void DropCells()

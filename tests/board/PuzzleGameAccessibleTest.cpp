@@ -218,12 +218,14 @@ void TPuzzleGameAccessibleTest::movesRenameTheirCells_data()
     // The moved tile's cell takes the focus once every changed cell is renamed: readers speak
     // a cell that takes the focus, and ignore one that is only renamed.
     const QStringList Solved = SolvedRows(4);
+    // The blank's cell, current since the new game, is made new to the reader when the first
+    // move's tile lands there: a reader would not speak a cell it is on already.
     QTest::newRow("arrow right: 15 into the blank")
         << "right" << QStringList{Solved[0], Solved[1], Solved[2], "13|14||15"}
-        << QStringList{"cell 3,2", "cell 3,3", "focus 3,3"} << QStringList{"3,3"};
+        << QStringList{"cell 3,2", "focus 3,3"} << QStringList{"3,3"};
     QTest::newRow("arrow down: 12 into the blank")
         << "down" << QStringList{Solved[0], Solved[1], "9|10|11|", "13|14|15|12"}
-        << QStringList{"cell 2,3", "cell 3,3", "focus 3,3"} << QStringList{"3,3"};
+        << QStringList{"cell 2,3", "focus 3,3"} << QStringList{"3,3"};
     QTest::newRow("press at the row's start: three tiles slide, the pressed one first")
         << "press 3,0" << QStringList{Solved[0], Solved[1], Solved[2], "|13|14|15"}
         << QStringList{"cell 3,0", "cell 3,1", "cell 3,2", "cell 3,3", "focus 3,1"} << QStringList{"3,1"};
@@ -247,6 +249,7 @@ void TPuzzleGameAccessibleTest::movesRenameTheirCells()
     QVERIFY(F.Show());
     // The reader knows every cell.
     QCOMPARE(F.Rows(), SolvedRows(4));
+    const QAccessible::Id Announced = QAccessible::uniqueId(F.Table()->tableInterface()->cellAt(3, 3));
     Told.clear();
 
     if (Move == "right")
@@ -261,6 +264,7 @@ void TPuzzleGameAccessibleTest::movesRenameTheirCells()
     QCOMPARE(F.Rows(), Rows);
     QCOMPARE(Told, News);
     QCOMPARE(F.Focused(), Focused);
+    QCOMPARE(QAccessible::accessibleInterface(Announced) != nullptr, Focused != QStringList{"3,3"} || News.isEmpty());
 
     // The next move takes the focus on; a new game gives it to the blank's cell once the
     // reader has been told of the new board.

@@ -64,6 +64,12 @@ QStringList ToldAbout(const QAccessibleInterface* Subject)
     return Words;
 }
 
+bool ShowForm(TForm& Form)
+{
+    Form.show();
+    return QTest::qWaitForWindowExposed(&Form);
+}
+
 // A window with one control of each kind: a skin strip, a button, a toggle, a label, a hidden
 // label, a named picture, a label under an opaque child window, an edit box with its label, a
 // panel with a label and a glass button, and a child window that is never shown.
@@ -158,11 +164,7 @@ struct TFixture {
         return Made;
     }
 
-    bool Show()
-    {
-        Form.show();
-        return QTest::qWaitForWindowExposed(&Form);
-    }
+    bool Show() { return ShowForm(Form); }
 
     QAccessibleInterface* Window() const { return Of(const_cast<TForm*>(&Form)); }
     static QAccessibleInterface* Read(TGraphicControl* Control) { return TGraphicControlAccessible::Of(Control); }
@@ -644,11 +646,7 @@ struct TTableFixture {
         return Label;
     }
 
-    bool Show()
-    {
-        Form.show();
-        return QTest::qWaitForWindowExposed(&Form);
-    }
+    bool Show() { return ShowForm(Form); }
 
     static QAccessibleInterface* Read(TGraphicControl* Control) { return TGraphicControlAccessible::Of(Control); }
 };
