@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMouseEvent>
-#include <QPointer>
 
 #include <algorithm>
 
