@@ -2,6 +2,7 @@
 
 #include "art/Art.h"
 #include "board/PuzzleGame.h"
+#include "controls/Accessibility.h"
 #include "controls/ErrorBox.h"
 #include "controls/ExplorerPopup.h"
 #include "controls/Fonts.h"
@@ -167,12 +168,13 @@ void TMainForm::CreateControls()
     PauzaCheck = new QCheckBox(QStringLiteral("PauzaCheck"), this);
     SetChildBounds(PauzaCheck, 224, 32, 97, 17);
     PauzaCheck->hide();
+    HideFromReaders(PauzaCheck);
 
     ObtizPopup = new TExplorerPopup(this);
     Panel1 = ObtizPopup->Panel();
     Panel1->SetBounds(400, 72, 82, 79);
     Panel1->SetBorderLine(true);
-    Panel1->setAccessibleName(QStringLiteral("Obtížnost"));
+    SetAccessibleChoices(Panel1, QStringLiteral("Obtížnost"));
     ObtizLehka = AddToggle(Panel1, 0, 0, QStringLiteral("Lehká"), FontA, Pictures);
     ObtizStredni = AddToggle(Panel1, 0, 26, QStringLiteral("Střední"), FontA, Pictures);
     ObtizStredni->SetChecked(true);
@@ -185,6 +187,7 @@ void TMainForm::CreateControls()
     Button1 = new QPushButton(QStringLiteral("Button1"), this);
     SetChildBounds(Button1, 96, 72, 41, 33);
     Button1->hide();
+    HideFromReaders(Button1);
 
     CasTimer = new TTimer(this);
     CasTimer->OnTimer = [this] { CasTimerTimer(); };

@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zorvak"));
     InitFonts();
     // Before the first window: Qt keeps the accessible interface it first made for a window.
-    InstallAccessibility();
+    InstallAccessibility(QStringLiteral("Zorvak"));
     InstallPuzzleGameAccessibility();
     QApplication::setWindowIcon(AppIcon());
 

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <cstdlib>
+
 namespace {
 
 class TActivation : public QAccessible::ActivationObserver {
@@ -32,6 +34,25 @@ bool Covered(const QWidget* Game)
     return !Game->isVisible() || Game->visibleRegion().isEmpty();
 }
 
+// A left press and release at the middle of a cell, as the mouse gives them.
+void PressAsMouse(TPuzzleGame* Game, int Col, int Row)
+{
+    if (!Game || Col >= Game->Size() || Row >= Game->Size())
+        return;
+    const QPointF Local = QRectF(Game->CellRect(Col, Row)).center();
+    const QPointF InWindow = Game->mapTo(Game->window(), Local);
+    const QPointF Global = Game->mapToGlobal(Local);
+    const QPointer<TPuzzleGame> Alive(Game);
+    QMouseEvent Press(QEvent::MouseButtonPress, Local, InWindow, Global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(Game, &Press);
+    if (!Alive)
+        return;
+    QMouseEvent Release(QEvent::MouseButtonRelease, Local, InWindow, Global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(Game, &Release);
+}
+
 class TPuzzleCellAccessible : public QAccessibleInterface,
                               public QAccessibleTableCellInterface,
                               public QAccessibleActionInterface {
@@ -52,9 +73,13 @@ public:
 
     QString text(QAccessible::Text Kind) const override
     {
-        if ((Kind != QAccessible::Name && Kind != QAccessible::Value) || !isValid() || Covered(FGame))
+        if (!isValid() || Covered(FGame))
             return {};
         const int Tile = FGame->Cells(FCol, FRow);
+        if (Kind == QAccessible::Description)
+            return Tile == 0 && Current() ? Announcement() : QString();
+        if (Kind != QAccessible::Name && Kind != QAccessible::Value)
+            return {};
         return Tile ? QString::number(Tile) : QString();
     }
 
@@ -76,7 +101,10 @@ public:
         if (!isValid() || Covered(FGame)) {
             State.invisible = true;
             State.offscreen = true;
+            return State;
         }
+        State.focusable = true;
+        State.focused = Current() && FGame->window()->focusWidget() == FGame;
         return State;
     }
 
@@ -105,25 +133,23 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     // A press on the cell as the mouse gives it, so that whatever stops the mouse (a covered
-    // board takes none) stops this too.
+    // board takes none) stops this too. It comes after the reader's call has been answered:
+    // the move may solve the game, whose handler may keep a modal window open.
     void doAction(const QString& ActionName) override
     {
         if (ActionName != pressAction() || !isValid())
             return;
-        const QPointF Local = QRectF(FGame->CellRect(FCol, FRow)).center();
-        const QPointF InWindow = FGame->mapTo(FGame->window(), Local);
-        const QPointF Global = FGame->mapToGlobal(Local);
-        QMouseEvent Press(QEvent::MouseButtonPress, Local, InWindow, Global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(FGame, &Press);
-        if (!FGame)
-            return;
-        QMouseEvent Release(QEvent::MouseButtonRelease, Local, InWindow, Global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(FGame, &Release);
+        QMetaObject::invokeMethod(
+            FGame.data(), [Game = FGame, Col = FCol, Row = FRow] { PressAsMouse(Game, Col, Row); },
+            Qt::QueuedConnection);
     }
 
     bool Of(const TPuzzleGame* Game) const { return FGame == Game; }
+
+    // The current cell: the one a move has just put a tile into, or the blank's after a new
+    // game or size.
+    bool Current() const;
+    QString Announcement() const;
 
 private:
     QPointer<TPuzzleGame> FGame;
@@ -135,7 +161,7 @@ class TPuzzleGameAccessible : public QAccessibleWidget, public QAccessibleTableI
 public:
     explicit TPuzzleGameAccessible(TPuzzleGame* Game)
         : QAccessibleWidget(Game, QAccessible::Table)
-        , FSize(Game->Size())
+        , FBlank(Game->BlankCol(), Game->BlankRow())
     {
     }
 
@@ -222,7 +248,58 @@ public:
     // The board tells of its changes itself (BoardChanged), also while Qt is told of no reader.
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
+    // The cell the last move put a tile into, or the blank's after a new game or size; (-1, -1)
+    // until then.
+    QPoint CurrentCell() const { return FCurrent; }
+
     void CellChanged(int Col, int Row)
+    {
+        NoteMove();
+        TellRenamed(Col, Row);
+        // Once the move's last cell is renamed, the moved tile's cell becomes the current one:
+        // screen readers speak a cell that takes the focus, not one that is renamed.
+        if (FPendingCells > 0 && --FPendingCells == 0)
+            TellFocus(cellAt(FCurrent.y(), FCurrent.x()));
+    }
+
+    void BoardChanged()
+    {
+        FBlank = QPoint(Game()->BlankCol(), Game()->BlankRow());
+        FCurrent = QPoint(-1, -1);
+        FPendingCells = 0;
+        // Any cell may hold another tile now: readers forget every cell they knew, so that the
+        // cell taking the focus below is news to them even where the focus was before.
+        DropCells();
+        QAccessibleTableModelChangeEvent Event(Game(), QAccessibleTableModelChangeEvent::ModelReset);
+        Send(&Event);
+        // A difficulty chosen during a game brings a new size and a new game at once: one
+        // announcement, once both are done.
+        if (FAnnouncing)
+            return;
+        FAnnouncing = true;
+        QMetaObject::invokeMethod(
+            Game(),
+            [Game = QPointer<TPuzzleGame>(Game())] {
+                if (auto* Board = dynamic_cast<TPuzzleGameAccessible*>(QAccessible::queryAccessibleInterface(Game)))
+                    Board->Announce();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // What the blank's cell says besides its name while it is the current cell, which it is
+    // only from a new game or size until the first move: what has just begun.
+    QString Announcement() const
+    {
+        const QString Side = QString::number(Game()->Size());
+        const QString Board = Side + QStringLiteral(" × ") + Side;
+        return Game()->Playing() ? QStringLiteral("Nová hra, ") + Board : Board;
+    }
+
+private:
+    TPuzzleGame* Game() const { return static_cast<TPuzzleGame*>(widget()); }
+    static int CellKey(int Row, int Col) { return Row * TPuzzleBoard::MaxSize + Col; }
+
+    void TellRenamed(int Col, int Row)
     {
         const QAccessible::Id Cell = FCells.value(CellKey(Row, Col));
         if (QAccessibleInterface* Known = QAccessible::accessibleInterface(Cell)) {
@@ -231,32 +308,51 @@ public:
         }
     }
 
-    void BoardChanged()
+    // The blank's cell becomes the current cell, telling what has begun.
+    void Announce()
     {
-        const int Size = Game()->Size();
-        if (Size != FSize) {
-            // Other rows and columns: readers forget all the cells they knew.
-            FSize = Size;
-            DropCells();
-            QAccessibleTableModelChangeEvent Event(Game(), QAccessibleTableModelChangeEvent::ModelReset);
-            Send(&Event);
-            return;
-        }
-        QAccessibleTableModelChangeEvent Event(Game(), QAccessibleTableModelChangeEvent::DataChanged);
-        Event.setFirstRow(0);
-        Event.setFirstColumn(0);
-        Event.setLastRow(Size - 1);
-        Event.setLastColumn(Size - 1);
-        Send(&Event);
-        // A reader may ask for more cells while it is told.
-        const QList<int> Known = FCells.keys();
-        for (const int Key : Known)
-            CellChanged(Key % TPuzzleBoard::MaxSize, Key / TPuzzleBoard::MaxSize);
+        FAnnouncing = false;
+        FCurrent = FBlank;
+        TellFocus(cellAt(FCurrent.y(), FCurrent.x()));
     }
 
-private:
-    TPuzzleGame* Game() const { return static_cast<TPuzzleGame*>(widget()); }
-    static int CellKey(int Row, int Col) { return Row * TPuzzleBoard::MaxSize + Col; }
+    void TellFocus(QAccessibleInterface* Subject)
+    {
+        if (!Subject || Covered(Game()))
+            return;
+        QAccessibleEvent Event(Subject, QAccessible::Focus);
+        Send(&Event);
+    }
+
+    // A move shows as a blank gone elsewhere in its row or column: the tile beside its new
+    // place, on the side of its old one, is the one the player moved; every cell between the
+    // two places changes.
+    void NoteMove()
+    {
+        const QPoint Blank(Game()->BlankCol(), Game()->BlankRow());
+        if (Blank == FBlank)
+            return;
+        const QPoint Distance = FBlank - Blank;
+        FPendingCells = 0;
+        if (Distance.x() == 0 || Distance.y() == 0) {
+            const QPoint Moved =
+                Blank + QPoint((Distance.x() > 0) - (Distance.x() < 0), (Distance.y() > 0) - (Distance.y() < 0));
+            // The first move of a game puts its tile into the blank's cell, current since the
+            // announcement: a reader takes the focus on the cell it is on for no news, so the
+            // cell is made new to it.
+            if (Moved == FCurrent)
+                ForgetCell(Moved.y(), Moved.x());
+            FCurrent = Moved;
+            FPendingCells = std::abs(Distance.x()) + std::abs(Distance.y()) + 1;
+        }
+        FBlank = Blank;
+    }
+
+    void ForgetCell(int Row, int Col)
+    {
+        if (const QAccessible::Id Cell = FCells.take(CellKey(Row, Col)))
+            QAccessible::deleteAccessibleInterface(Cell);
+    }
 
     void DropCells()
     {
@@ -267,8 +363,25 @@ private:
 
     // The cells readers have asked for, by CellKey.
     mutable QHash<int, QAccessible::Id> FCells;
-    int FSize;
+    // Where the blank was when last seen, and how many cells of the move in progress are
+    // still to be renamed.
+    QPoint FBlank;
+    QPoint FCurrent{-1, -1};
+    int FPendingCells = 0;
+    bool FAnnouncing = false;
 };
+
+bool TPuzzleCellAccessible::Current() const
+{
+    const auto* Board = dynamic_cast<const TPuzzleGameAccessible*>(table());
+    return Board && Board->CurrentCell() == QPoint(FCol, FRow);
+}
+
+QString TPuzzleCellAccessible::Announcement() const
+{
+    const auto* Board = dynamic_cast<const TPuzzleGameAccessible*>(table());
+    return Board ? Board->Announcement() : QString();
+}
 
 QAccessibleInterface* MakeInterface(const QString& ClassName, QObject* Object)
 {

@@ -4,10 +4,13 @@
 #include "controls/GraphicControl.h"
 #include "controls/GraphicControlAccessible.h"
 #include "controls/Label.h"
+#include "controls/LabelTableAccessible.h"
 #include "controls/Surface.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QHash>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -22,8 +25,112 @@ public:
 
 TActivation Activation;
 
-// A window's graphic controls, as readers see them, beneath its child windows: the controls
-// first, in drawing order, then the child windows from the bottom up.
+const char* const ChoicesProperty = "zorvakAccessibleChoices";
+const char* const UnreadProperty = "zorvakHiddenFromReaders";
+
+// A left press and release at a point of a window control, as the mouse would give them.
+void SendLeftClick(QWidget* Target, QPointF Local)
+{
+    const QPointF Global = Target->mapToGlobal(Local);
+    const QPointF InWindow = Target->mapTo(Target->window(), Local);
+    QMouseEvent Press(QEvent::MouseButtonPress, Local, InWindow, Global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(Target, &Press);
+    QMouseEvent Release(QEvent::MouseButtonRelease, Local, InWindow, Global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(Target, &Release);
+}
+
+// The click comes once the reader's call has been answered: a click may open a modal window,
+// whose loop would keep the reader waiting.
+void QueueLeftClick(QWidget* Target, QPointF Local)
+{
+    QMetaObject::invokeMethod(
+        Target, [Target, Local] { SendLeftClick(Target, Local); }, Qt::QueuedConnection);
+}
+
+// A close button that only readers see: a press clicks the bare surface in the middle of its
+// area. It lives as long as its surface.
+class TCloseButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TCloseButtonAccessible(TSurface* Surface, const QRect& Area) : FSurface(Surface), FArea(Area) {}
+
+    // The surface's close button; null if it has none.
+    static TCloseButtonAccessible* Of(const TSurface* Surface)
+    {
+        const auto Found = Buttons().constFind(Surface);
+        return Found == Buttons().cend() ? nullptr
+                                         : static_cast<TCloseButtonAccessible*>(QAccessible::accessibleInterface(*Found));
+    }
+
+    static void Make(TSurface* Surface, const QRect& Area)
+    {
+        if (Buttons().contains(Surface))
+            return;
+        Buttons().insert(Surface, QAccessible::registerAccessibleInterface(new TCloseButtonAccessible(Surface, Area)));
+        QObject::connect(Surface, &QObject::destroyed,
+                         [Surface] { QAccessible::deleteAccessibleInterface(Buttons().take(Surface)); });
+    }
+
+    // In the surface's widget coordinates.
+    QRect WidgetRect() const { return FArea.translated(FSurface->ClientRect().topLeft()); }
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FSurface->window()->windowHandle(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FSurface); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text Kind) const override
+    {
+        return Kind == QAccessible::Name ? QStringLiteral("Zavřít") : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        const QRect Local = WidgetRect();
+        return QRect(FSurface->mapToGlobal(Local.topLeft()), Local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State State;
+        if (!FSurface->isVisible()) {
+            State.invisible = true;
+            State.offscreen = true;
+        }
+        return State;
+    }
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        return Type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& ActionName) override
+    {
+        if (ActionName == pressAction())
+            QueueLeftClick(FSurface, QRectF(WidgetRect()).center());
+    }
+
+private:
+    static QHash<const TSurface*, QAccessible::Id>& Buttons()
+    {
+        static QHash<const TSurface*, QAccessible::Id> Known;
+        return Known;
+    }
+
+    TSurface* FSurface;
+    QRect FArea;
+};
+
+// A window's graphic controls and child windows, as readers see them: in reading order, top
+// to bottom, then left to right; a child window over the whole surface, such as a glass
+// button, comes last. Labels in a table are read through the table, which stands in their
+// place.
 class TSurfaceAccessible : public QAccessibleWidget {
 public:
     explicit TSurfaceAccessible(TSurface* Surface)
@@ -34,35 +141,23 @@ public:
     QAccessible::Role role() const override
     {
         if (!widget()->isWindow())
-            return QAccessible::Pane;
+            return AccessibleChoices(Surface()) ? QAccessible::Grouping : QAccessible::Pane;
         return widget()->windowModality() == Qt::NonModal ? QAccessible::Window : QAccessible::Dialog;
     }
 
-    int childCount() const override { return int(Controls().size() + ChildWindows().size()); }
+    int childCount() const override { return int(ReadingOrder().size()); }
 
     QAccessibleInterface* child(int Index) const override
     {
-        const std::vector<TGraphicControl*> Shown = Controls();
-        if (Index < 0)
-            return nullptr;
-        if (Index < int(Shown.size()))
-            return TGraphicControlAccessible::Of(Shown[Index]);
-        const QWidgetList Windows = ChildWindows();
-        Index -= int(Shown.size());
-        return Index < Windows.size() ? QAccessible::queryAccessibleInterface(Windows[Index]) : nullptr;
+        const std::vector<QAccessibleInterface*> Children = ReadingOrder();
+        return Index >= 0 && Index < int(Children.size()) ? Children[Index] : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* Child) const override
     {
-        if (!Child)
-            return -1;
-        const std::vector<TGraphicControl*> Shown = Controls();
-        if (const auto* Graphic = dynamic_cast<const TGraphicControlAccessible*>(Child)) {
-            const auto Found = std::find(Shown.begin(), Shown.end(), Graphic->Control());
-            return Found == Shown.end() ? -1 : int(Found - Shown.begin());
-        }
-        const int Index = ChildWindows().indexOf(qobject_cast<QWidget*>(Child->object()));
-        return Index < 0 ? -1 : int(Shown.size()) + Index;
+        const std::vector<QAccessibleInterface*> Children = ReadingOrder();
+        const auto Found = std::find(Children.begin(), Children.end(), Child);
+        return Child && Found != Children.end() ? int(Found - Children.begin()) : -1;
     }
 
     // Child windows lie over all graphic controls; a later control over an earlier one.
@@ -77,17 +172,22 @@ public:
         const std::vector<TGraphicControl*> Shown = Controls();
         for (auto It = Shown.rbegin(); It != Shown.rend(); ++It) {
             QAccessibleInterface* Control = TGraphicControlAccessible::Of(*It);
-            if (Control->rect().contains(X, Y))
-                return Control;
+            if (Control->rect().contains(X, Y)) {
+                QAccessibleInterface* Table = Control->tableCellInterface() ? Control->parent() : nullptr;
+                return Table ? Table : Control;
+            }
         }
-        return nullptr;
+        TCloseButtonAccessible* Close = TCloseButtonAccessible::Of(Surface());
+        return Close && Close->WidgetRect().contains(At) ? Close : nullptr;
     }
 
 private:
+    TSurface* Surface() const { return static_cast<TSurface*>(widget()); }
+
     std::vector<TGraphicControl*> Controls() const
     {
         std::vector<TGraphicControl*> Shown;
-        for (TGraphicControl* Control : static_cast<const TSurface*>(widget())->Controls()) {
+        for (TGraphicControl* Control : Surface()->Controls()) {
             if (TGraphicControlAccessible::Readable(Control))
                 Shown.push_back(Control);
         }
@@ -105,21 +205,45 @@ private:
         }
         return Windows;
     }
-};
 
-// A left press and release at the middle of a window control, as the mouse would give them.
-void SendLeftClick(QWidget* Target)
-{
-    const QPointF Local = QRectF(Target->rect()).center();
-    const QPointF Global = Target->mapToGlobal(Local);
-    const QPointF InWindow = Target->mapTo(Target->window(), Local);
-    QMouseEvent Press(QEvent::MouseButtonPress, Local, InWindow, Global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(Target, &Press);
-    QMouseEvent Release(QEvent::MouseButtonRelease, Local, InWindow, Global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(Target, &Release);
-}
+    std::vector<QAccessibleInterface*> ReadingOrder() const
+    {
+        struct TPlaced {
+            QRect Rect;
+            QAccessibleInterface* Interface;
+        };
+        std::vector<TPlaced> Placed;
+        const QPoint Client = Surface()->ClientRect().topLeft();
+        int Row = 0;
+        int Column = 0;
+        for (TGraphicControl* Control : Controls()) {
+            if (!TLabelTableAccessible::Holding(Control, Row, Column))
+                Placed.push_back({Control->BoundsRect().translated(Client), TGraphicControlAccessible::Of(Control)});
+        }
+        if (TLabelTableAccessible* Table = TLabelTableAccessible::Of(Surface()))
+            Placed.push_back({Table->ClientRect().translated(Client), Table});
+        for (QWidget* Window : ChildWindows())
+            Placed.push_back({Window->geometry(), QAccessible::queryAccessibleInterface(Window)});
+        if (TCloseButtonAccessible* Close = TCloseButtonAccessible::Of(Surface()))
+            Placed.push_back({Close->WidgetRect(), Close});
+
+        const QRect Whole = Surface()->ClientRect();
+        std::stable_sort(Placed.begin(), Placed.end(), [&Whole](const TPlaced& A, const TPlaced& B) {
+            const bool AOver = A.Rect.contains(Whole);
+            const bool BOver = B.Rect.contains(Whole);
+            if (AOver != BOver)
+                return BOver;
+            if (A.Rect.top() != B.Rect.top())
+                return A.Rect.top() < B.Rect.top();
+            return A.Rect.left() < B.Rect.left();
+        });
+        std::vector<QAccessibleInterface*> Order;
+        Order.reserve(Placed.size());
+        for (const TPlaced& Item : Placed)
+            Order.push_back(Item.Interface);
+        return Order;
+    }
+};
 
 // In this program every glass button closes the window it lies over.
 class TGlassButtonAccessible : public QAccessibleWidget {
@@ -141,14 +265,46 @@ public:
     void doAction(const QString& ActionName) override
     {
         if (ActionName == pressAction())
-            SendLeftClick(widget());
+            QueueLeftClick(widget(), QRectF(widget()->rect()).center());
         else
             QAccessibleWidget::doAction(ActionName);
     }
 };
 
+// Readers call the application by its name, not by the program file's.
+class TApplicationAccessible : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text Kind) const override
+    {
+        return Kind == QAccessible::Name ? ApplicationName : QAccessibleApplication::text(Kind);
+    }
+
+    static inline QString ApplicationName;
+};
+
+// Nothing to read, and too hidden for news of its changes to reach the readers.
+class TUnreadAccessible : public QAccessibleWidget {
+public:
+    explicit TUnreadAccessible(QWidget* Widget) : QAccessibleWidget(Widget) {}
+    bool isValid() const override { return false; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State State;
+        State.invisible = true;
+        State.offscreen = true;
+        return State;
+    }
+};
+
 QAccessibleInterface* MakeInterface(const QString& ClassName, QObject* Object)
 {
+    if (Object->isWidgetType() && Object->property(UnreadProperty).toBool())
+        return new TUnreadAccessible(static_cast<QWidget*>(Object));
+    if (ClassName == QLatin1String("QApplication") && !TApplicationAccessible::ApplicationName.isEmpty())
+        return new TApplicationAccessible;
+    // A bare top-level window, such as a drop-down's, is a window all the same.
+    if (ClassName == QLatin1String("QWidget") && static_cast<QWidget*>(Object)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::Window);
     if (ClassName == QLatin1String("TSurface"))
         return new TSurfaceAccessible(static_cast<TSurface*>(Object));
     if (ClassName == QLatin1String("TGlassButton"))
@@ -158,8 +314,9 @@ QAccessibleInterface* MakeInterface(const QString& ClassName, QObject* Object)
 
 } // namespace
 
-void InstallAccessibility()
+void InstallAccessibility(const QString& ApplicationName)
 {
+    TApplicationAccessible::ApplicationName = ApplicationName;
     QAccessible::installFactory(&MakeInterface);
     QAccessible::installActivationObserver(&Activation);
     Activation.Listening = QAccessible::isActive();
@@ -196,4 +353,33 @@ void SetAccessibleLabel(QWidget* Control, TLabel* Label)
 {
     Label->SetAccessibleLabelFor(Control);
     Control->setAccessibleName(AccessibleText(Label->Caption()));
+}
+
+void SetAccessibleChoices(TSurface* Surface, const QString& Name)
+{
+    Surface->setProperty(ChoicesProperty, true);
+    Surface->setAccessibleName(Name);
+}
+
+bool AccessibleChoices(const TSurface* Surface)
+{
+    return Surface->property(ChoicesProperty).toBool();
+}
+
+void SetAccessibleTable(TSurface* Surface, const QString& Name, const std::vector<TLabel*>& Headers,
+                        const std::vector<std::vector<TLabel*>>& Rows)
+{
+    TLabelTableAccessible::Make(Surface, Name, Headers, Rows);
+}
+
+void SetAccessibleCloseButton(TSurface* Surface, const QRect& Area)
+{
+    TCloseButtonAccessible::Make(Surface, Area);
+}
+
+void HideFromReaders(QWidget* Widget)
+{
+    Widget->setProperty(UnreadProperty, true);
+    // An interface made before, while the widget was being built, gives way to the unread one.
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(Widget)));
 }

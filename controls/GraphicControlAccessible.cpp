@@ -5,6 +5,7 @@
 #include "controls/JetCheckbox.h"
 #include "controls/JetControl.h"
 #include "controls/Label.h"
+#include "controls/LabelTableAccessible.h"
 #include "controls/Surface.h"
 
 TGraphicControlAccessible::TGraphicControlAccessible(TGraphicControl* Control)
@@ -52,6 +53,8 @@ TGraphicControlAccessible::relations(QAccessible::Relation Match) const
 
 QAccessibleInterface* TGraphicControlAccessible::parent() const
 {
+    if (QAccessibleInterface* Table = table())
+        return Table;
     return QAccessible::queryAccessibleInterface(FControl->Parent());
 }
 
@@ -82,7 +85,11 @@ QRect TGraphicControlAccessible::rect() const
 QAccessible::Role TGraphicControlAccessible::role() const
 {
     if (FToggle)
-        return QAccessible::CheckBox;
+        return AccessibleChoices(FControl->Parent()) ? QAccessible::RadioButton : QAccessible::CheckBox;
+    int Row = 0;
+    int Column = 0;
+    if (TablePlace(Row, Column))
+        return Row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
     if (FJet)
         return QAccessible::Button;
     if (FLabel)
@@ -112,6 +119,8 @@ void* TGraphicControlAccessible::interface_cast(QAccessible::InterfaceType Type)
 {
     if (Type == QAccessible::ActionInterface && FJet)
         return static_cast<QAccessibleActionInterface*>(this);
+    if (Type == QAccessible::TableCellInterface && table())
+        return static_cast<QAccessibleTableCellInterface*>(this);
     return nullptr;
 }
 
@@ -126,7 +135,55 @@ QStringList TGraphicControlAccessible::actionNames() const
 
 void TGraphicControlAccessible::doAction(const QString& ActionName)
 {
+    if (!actionNames().contains(ActionName))
+        return;
+    // The click comes once the reader's call has been answered: it may open a modal window.
     // Disabled controls take it too: their click fires, as under the mouse.
-    if (actionNames().contains(ActionName))
-        FControl->ClickAsMouse();
+    const QAccessible::Id Id = QAccessible::uniqueId(this);
+    QMetaObject::invokeMethod(
+        FControl->Parent(),
+        [Id] {
+            // The control may have gone meanwhile, and its interface with it.
+            if (auto* Still = dynamic_cast<TGraphicControlAccessible*>(QAccessible::accessibleInterface(Id)))
+                Still->FControl->ClickAsMouse();
+        },
+        Qt::QueuedConnection);
+}
+
+TLabelTableAccessible* TGraphicControlAccessible::TablePlace(int& Row, int& Column) const
+{
+    return FLabel ? TLabelTableAccessible::Holding(FControl, Row, Column) : nullptr;
+}
+
+QAccessibleInterface* TGraphicControlAccessible::table() const
+{
+    int Row = 0;
+    int Column = 0;
+    return TablePlace(Row, Column);
+}
+
+int TGraphicControlAccessible::rowIndex() const
+{
+    int Row = -1;
+    int Column = -1;
+    TablePlace(Row, Column);
+    return Row;
+}
+
+int TGraphicControlAccessible::columnIndex() const
+{
+    int Row = -1;
+    int Column = -1;
+    TablePlace(Row, Column);
+    return Column;
+}
+
+QList<QAccessibleInterface*> TGraphicControlAccessible::columnHeaderCells() const
+{
+    int Row = 0;
+    int Column = 0;
+    TLabelTableAccessible* Table = TablePlace(Row, Column);
+    if (!Table || Row < 0)
+        return {};
+    return {Table->HeaderCell(Column)};
 }

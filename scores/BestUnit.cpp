@@ -1,5 +1,6 @@
 #include "scores/BestUnit.h"
 
+#include "controls/Accessibility.h"
 #include "controls/ErrorBox.h"
 #include "controls/Fonts.h"
 #include "controls/Label.h"
@@ -79,6 +80,15 @@ TBestForm::TBestForm(TSettingsStore* Store, QWidget* Parent) : TForm(Parent), Se
     LehkaCLabel = MakeLabel(224, 88, NoTime);
     StredniCLabel = MakeLabel(224, 112, NoTime);
     TezkaCLabel = MakeLabel(224, 136, NoTime);
+
+    // Readers get a table of the rows, and a close button for the click on the bare panel
+    // below them.
+    SetAccessibleTable(Panel1, Label1->Caption(), {Label2, Label3, Label4},
+                       {{Label5, LehkaNLabel, LehkaCLabel},
+                        {Label6, StredniNLabel, StredniCLabel},
+                        {Label7, TezkaNLabel, TezkaCLabel}});
+    const QRect Inside = Panel1->ClientRect();
+    SetAccessibleCloseButton(Panel1, QRect(0, 152, Inside.width(), Inside.height() - 152));
 
     FormCreate();
 }

@@ -1,8 +1,9 @@
 // The program's windows as a screen reader finds them: every button, toggle and text of the
-// main window by role and name, states that follow the game, a game played through the
-// readers' actions, the board as a table, the drop-down's toggles, the record dialog's name
-// box with its label, the best players, the help and about windows, and nothing left behind
-// when the windows go.
+// main window by role and name in reading order, states that follow the game, a game played
+// through the readers' actions, which answer before they act, the board as a table, the
+// drop-down's choices, the record dialog's name box with its label, the best players as a
+// table with a close button, the help and about windows, and nothing left behind when the
+// windows go.
 
 #include "AppTestSupport.h"
 #include "tests/controls/AccessibilityTestSupport.h"
@@ -33,11 +34,13 @@ QAccessibleInterface* Find(QAccessibleInterface* Root, QAccessible::Role Role, c
     return nullptr;
 }
 
+// A reader's action, and what it starts once the reader's call has been answered.
 void Press(QAccessibleInterface* Control)
 {
     QVERIFY(Control && Control->actionInterface());
     const QStringList Names = Control->actionInterface()->actionNames();
     Control->actionInterface()->doAction(Names.value(0));
+    QCoreApplication::processEvents();
 }
 
 // Each row of the board as a reader has it, the cells joined by "|".
@@ -111,6 +114,8 @@ private slots:
     void boardFollowsMovesAndDifficulty();
     void recordDialogNamesItsBox();
     void bestPlayers();
+    void modalWindowsOpenAfterTheCall_data();
+    void modalWindowsOpenAfterTheCall();
     void infoWindows_data();
     void infoWindows();
     void windowNames_data();
@@ -132,12 +137,15 @@ void TAccessibilityTreeTest::mainWindowTree()
     const QAccessibleInterface* Window = Of(Run.Main);
     QCOMPARE(Describe(Window), QString("Window \"Zorvak\""));
     QVERIFY(Children(Of(qApp)).contains("Window \"Zorvak\""));
-    // In creation order; the skin, the never-shown standard controls and the closed
-    // drop-down's panel are not there.
-    QCOMPARE(Children(Window), (QStringList{"Button \"Nová hra\"", "CheckBox \"Pauza\"", "Button \"Konec\"",
-                                            "Button \"Nápověda\"", "Button \"About...\"", "Button \"Obtížnost\"",
-                                            "StaticText \"Zorvak\"", "Button \"Nejlepší...\"", "StaticText \"Čas:\"",
-                                            "StaticText \"000\"", "Pane \"\"", "Table \"Hrací pole\""}));
+    // Top to bottom, then left to right; the skin, the never-shown standard controls and the
+    // closed drop-down's panel are not there.
+    QCOMPARE(Children(Window), (QStringList{"StaticText \"Zorvak\"", "StaticText \"Čas:\"", "StaticText \"000\"",
+                                            "Button \"Nová hra\"", "Pane \"\"", "Table \"Hrací pole\"",
+                                            "CheckBox \"Pauza\"", "Button \"Obtížnost\"", "Button \"Nejlepší...\"",
+                                            "Button \"Nápověda\"", "Button \"About...\"", "Button \"Konec\""}));
+    // The paused flag and the drop-down's anchor are never shown: Qt's news of them reach no reader.
+    QVERIFY(!Of(Run.Main->PauzaCheck)->isValid());
+    QVERIFY(!Of(Run.Main->Button1)->isValid());
     for (int I = 0; I < Window->childCount(); ++I) {
         QAccessibleInterface* Child = Window->child(I);
         QCOMPARE(Child->parent(), Window);
@@ -259,24 +267,26 @@ void TAccessibilityTreeTest::boardFollowsMovesAndDifficulty()
                                      [&] { return Run.Main->ObtizPopup->IsOpen(); },
                                      [&] {
                                          QAccessibleInterface* Root = Of(qApp);
+                                         Toggles << Describe(Find(Root, QAccessible::Grouping, "Obtížnost"));
                                          for (const QString& Name : QStringList{"Lehká", "Střední", "Těžká"}) {
-                                             QAccessibleInterface* Toggle = Find(Root, QAccessible::CheckBox, Name);
+                                             QAccessibleInterface* Toggle = Find(Root, QAccessible::RadioButton, Name);
                                              Toggles << (Toggle ? Describe(Toggle)
                                                                       + (Toggle->state().checked ? " checked" : "")
                                                                       + (Toggle->state().invisible ? " invisible" : "")
                                                                 : "missing " + Name);
                                          }
-                                         Press(Find(Root, QAccessible::CheckBox, "Lehká"));
+                                         Press(Find(Root, QAccessible::RadioButton, "Lehká"));
                                      });
     QVERIFY(Opened);
-    QCOMPARE(Toggles, (QStringList{"CheckBox \"Lehká\"", "CheckBox \"Střední\" checked", "CheckBox \"Těžká\""}));
+    QCOMPARE(Toggles, (QStringList{"Grouping \"Obtížnost\"", "RadioButton \"Lehká\"",
+                                   "RadioButton \"Střední\" checked", "RadioButton \"Těžká\""}));
     QVERIFY(!Run.Main->ObtizPopup->IsOpen());
     QCOMPARE(Run.Main->PuzzleGame1->Size(), 3);
     QCOMPARE(Board->tableInterface()->rowCount(), 3);
     QCOMPARE(Board->childCount(), 9);
     QCOMPARE(BoardRows(Board), ModelRows(Run.Main->PuzzleGame1));
     // Closed, the drop-down's toggles are nowhere to be read.
-    QVERIFY(!Find(Of(qApp), QAccessible::CheckBox, "Lehká"));
+    QVERIFY(!Find(Of(qApp), QAccessible::RadioButton, "Lehká"));
 }
 
 void TAccessibilityTreeTest::recordDialogNamesItsBox()
@@ -304,16 +314,60 @@ void TAccessibilityTreeTest::bestPlayers()
 {
     TRun Run;
     TBestForm& Best = Run.Program->BestForm;
-    const QStringList Rows{"StaticText \"Nejlepší hráči\"", "StaticText \"Obtížnost:\"", "StaticText \"Jméno:\"",
-                           "StaticText \"Čas:\"", "StaticText \"Lehká\"", "StaticText \"Střední\"",
-                           "StaticText \"Těžká\"", "StaticText \"Anonymní\"", "StaticText \"Anonymní\"",
-                           "StaticText \"Anonymní\"", "StaticText \"999\"", "StaticText \"999\"",
-                           "StaticText \"999\""};
-    QCOMPARE(Children(Of(Best.Panel1)), Rows);
+    QAccessibleInterface* Panel = Of(Best.Panel1);
+    QCOMPARE(Children(Panel), (QStringList{"StaticText \"Nejlepší hráči\"", "Table \"Nejlepší hráči\"",
+                                           "Button \"Zavřít\""}));
+    QAccessibleInterface* Table = Panel->child(1);
+    QCOMPARE(Children(Table), (QStringList{"ColumnHeader \"Obtížnost:\"", "ColumnHeader \"Jméno:\"",
+                                           "ColumnHeader \"Čas:\"", "Cell \"Lehká\"", "Cell \"Anonymní\"",
+                                           "Cell \"999\"", "Cell \"Střední\"", "Cell \"Anonymní\"", "Cell \"999\"",
+                                           "Cell \"Těžká\"", "Cell \"Anonymní\"", "Cell \"999\""}));
+    // Rows by difficulty, as the record dialog writes them.
     Best.StredniNLabel->SetCaption("Eva");
     Best.StredniCLabel->SetCaption("87");
-    QCOMPARE(Of(Best.Panel1)->child(8)->text(QAccessible::Name), QString("Eva"));
-    QCOMPARE(Of(Best.Panel1)->child(11)->text(QAccessible::Name), QString("87"));
+    QCOMPARE(Table->tableInterface()->cellAt(1, 1)->text(QAccessible::Name), QString("Eva"));
+    QCOMPARE(Table->tableInterface()->cellAt(1, 2)->text(QAccessible::Name), QString("87"));
+    QCOMPARE(Table->tableInterface()->cellAt(1, 0)->tableCellInterface()->columnHeaderCells().value(0)->text(
+                 QAccessible::Name),
+             QString("Obtížnost:"));
+}
+
+void TAccessibilityTreeTest::modalWindowsOpenAfterTheCall_data()
+{
+    QTest::addColumn<QString>("Button");
+    QTest::addColumn<QString>("Window");
+
+    QTest::newRow("best players, closed by its close button") << "Nejlepší..." << "best";
+    QTest::newRow("help") << "Nápověda" << "help";
+    QTest::newRow("about") << "About..." << "about";
+}
+
+void TAccessibilityTreeTest::modalWindowsOpenAfterTheCall()
+{
+    QFETCH(QString, Button);
+    QFETCH(QString, Window);
+
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    const QHash<QString, TForm*> Windows{
+        {"best", &Run.Program->BestForm}, {"help", &Run.Program->HelpForm}, {"about", &Run.Program->AboutForm}};
+    TForm* Form = Windows.value(Window);
+    QAccessibleInterface* Opener = TMainTree(Run).Button(Button);
+    QVERIFY(Opener);
+    // The reader's call returns with the window still to come, so that it is answered while the
+    // window runs its modal loop.
+    Opener->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!Form->isVisible());
+    QString Close;
+    const bool Shown = TRun::During([] { QCoreApplication::processEvents(); }, [&] { return Form->isVisible(); },
+                                    [&] {
+                                        QAccessibleInterface* Button = Find(Of(Form), QAccessible::Button, "Zavřít");
+                                        Close = Describe(Button);
+                                        Press(Button);
+                                    });
+    QVERIFY(Shown);
+    QCOMPARE(Close, QString("Button \"Zavřít\""));
+    QVERIFY(!Form->isVisible());
 }
 
 void TAccessibilityTreeTest::infoWindows_data()
@@ -323,8 +377,8 @@ void TAccessibilityTreeTest::infoWindows_data()
 
     QTest::newRow("help") << "help"
                           << QStringList{"StaticText \"Nápověda\"", "StaticText \"k programu Zorvak\""};
-    QTest::newRow("about") << "about"
-                           << QStringList{"Graphic \"Zorvak\"", "StaticText \"Zorvak\"", "StaticText \"autor:\"",
+    QTest::newRow("about, the title above the picture") << "about"
+                           << QStringList{"StaticText \"Zorvak\"", "Graphic \"Zorvak\"", "StaticText \"autor:\"",
                                           "StaticText \"" + AuthorName + "\""};
 }
 

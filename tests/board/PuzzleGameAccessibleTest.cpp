@@ -1,6 +1,7 @@
 // The board as a screen reader finds it: a table of Size x Size cells named by their tiles,
-// news of moved tiles, new games and new sizes while a reader listens, a press on a cell as
-// the mouse gives it, nothing to read while the board is covered, and no cell left behind.
+// news of moved tiles, the moved tile's cell taking the focus, the blank's taking it for new
+// games and new sizes, saying which, while a reader listens; a press on a cell as the mouse gives it, once the
+// reader's call is answered; nothing to read while the board is covered, and no cell left behind.
 
 #include "board/PuzzleGame.h"
 #include "board/PuzzleGameAccessible.h"
@@ -13,7 +14,8 @@
 
 namespace {
 
-// What the readers were told, in words: "cell 3,2" for a renamed cell, "reset", or
+// What the readers were told, in words: "cell 3,2" for a renamed cell, "focus 3,2" for a cell
+// taking the focus, "focus board" for the board taking it, "reset" for a new board, or
 // "data 0,0-3,3" for changed rows and columns.
 QStringList Told;
 
@@ -32,8 +34,14 @@ void Record(QAccessibleEvent* Event)
         return;
     }
     const QAccessibleTableCellInterface* Cell = Event->accessibleInterface()->tableCellInterface();
+    if (Event->type() == QAccessible::Focus && !Cell) {
+        Told << "focus board";
+        return;
+    }
     Told << QString("%1 %2,%3")
-                .arg(Event->type() == QAccessible::NameChanged ? "cell" : "other")
+                .arg(Event->type() == QAccessible::NameChanged ? "cell"
+                         : Event->type() == QAccessible::Focus ? "focus"
+                                                               : "other")
                 .arg(Cell ? Cell->rowIndex() : -1)
                 .arg(Cell ? Cell->columnIndex() : -1);
 }
@@ -61,10 +69,25 @@ struct TFixture {
     bool Show()
     {
         Window.show();
+        Game->setFocus();
         return QTest::qWaitForWindowExposed(&Window);
     }
 
     QAccessibleInterface* Table() const { return QAccessible::queryAccessibleInterface(Game); }
+
+    // The cells that say they have the focus, as "row,col".
+    QStringList Focused() const
+    {
+        QStringList Found;
+        for (int Index = 0; Index < Table()->childCount(); ++Index) {
+            QAccessibleInterface* Cell = Table()->child(Index);
+            if (Cell->state().focused)
+                Found << QString("%1,%2")
+                             .arg(Cell->tableCellInterface()->rowIndex())
+                             .arg(Cell->tableCellInterface()->columnIndex());
+        }
+        return Found;
+    }
 
     // Each row's names, the cells joined by "|".
     QStringList Rows() const
@@ -190,19 +213,29 @@ void TPuzzleGameAccessibleTest::movesRenameTheirCells_data()
     QTest::addColumn<QString>("Move");
     QTest::addColumn<QStringList>("Rows");
     QTest::addColumn<QStringList>("News");
+    QTest::addColumn<QStringList>("Focused");
 
+    // The moved tile's cell takes the focus once every changed cell is renamed: readers speak
+    // a cell that takes the focus, and ignore one that is only renamed.
     const QStringList Solved = SolvedRows(4);
+    // The blank's cell, current since the new game, is made new to the reader when the first
+    // move's tile lands there: a reader would not speak a cell it is on already.
     QTest::newRow("arrow right: 15 into the blank")
         << "right" << QStringList{Solved[0], Solved[1], Solved[2], "13|14||15"}
-        << QStringList{"cell 3,2", "cell 3,3"};
+        << QStringList{"cell 3,2", "focus 3,3"} << QStringList{"3,3"};
     QTest::newRow("arrow down: 12 into the blank")
         << "down" << QStringList{Solved[0], Solved[1], "9|10|11|", "13|14|15|12"}
-        << QStringList{"cell 2,3", "cell 3,3"};
-    QTest::newRow("press at the row's start: three tiles slide")
+        << QStringList{"cell 2,3", "focus 3,3"} << QStringList{"3,3"};
+    QTest::newRow("press at the row's start: three tiles slide, the pressed one first")
         << "press 3,0" << QStringList{Solved[0], Solved[1], Solved[2], "|13|14|15"}
-        << QStringList{"cell 3,0", "cell 3,1", "cell 3,2", "cell 3,3"};
-    QTest::newRow("arrow left: nothing moves") << "left" << Solved << QStringList{};
-    QTest::newRow("press off the blank's lines: nothing moves") << "press 0,0" << Solved << QStringList{};
+        << QStringList{"cell 3,0", "cell 3,1", "cell 3,2", "cell 3,3", "focus 3,1"} << QStringList{"3,1"};
+    QTest::newRow("press in the blank's column: two tiles slide")
+        << "press 1,3" << QStringList{Solved[0], "5|6|7|", "9|10|11|8", "13|14|15|12"}
+        << QStringList{"cell 1,3", "cell 2,3", "cell 3,3", "focus 2,3"} << QStringList{"2,3"};
+    // The blank's cell stays current from the new game on.
+    QTest::newRow("arrow left: nothing moves") << "left" << Solved << QStringList{} << QStringList{"3,3"};
+    QTest::newRow("press off the blank's lines: nothing moves")
+        << "press 0,0" << Solved << QStringList{} << QStringList{"3,3"};
 }
 
 void TPuzzleGameAccessibleTest::movesRenameTheirCells()
@@ -210,11 +243,13 @@ void TPuzzleGameAccessibleTest::movesRenameTheirCells()
     QFETCH(QString, Move);
     QFETCH(QStringList, Rows);
     QFETCH(QStringList, News);
+    QFETCH(QStringList, Focused);
 
     TFixture F;
     QVERIFY(F.Show());
     // The reader knows every cell.
     QCOMPARE(F.Rows(), SolvedRows(4));
+    const QAccessible::Id Announced = QAccessible::uniqueId(F.Table()->tableInterface()->cellAt(3, 3));
     Told.clear();
 
     if (Move == "right")
@@ -228,6 +263,21 @@ void TPuzzleGameAccessibleTest::movesRenameTheirCells()
 
     QCOMPARE(F.Rows(), Rows);
     QCOMPARE(Told, News);
+    QCOMPARE(F.Focused(), Focused);
+    QCOMPARE(QAccessible::accessibleInterface(Announced) != nullptr, Focused != QStringList{"3,3"} || News.isEmpty());
+
+    // The next move takes the focus on; a new game gives it to the blank's cell once the
+    // reader has been told of the new board.
+    const QString Into = QString("%1,%2").arg(F.Game->BlankRow()).arg(F.Game->BlankCol());
+    QTest::keyClick(F.Game, F.Game->BlankCol() > 0 ? Qt::Key_Right : Qt::Key_Left);
+    QCOMPARE(F.Focused(), QStringList{Into});
+    Told.clear();
+    F.Game->StartNewGame(true);
+    QCOMPARE(Told, QStringList{"reset"});
+    QCoreApplication::processEvents();
+    const QString Blank = QString("%1,%2").arg(F.Game->BlankRow()).arg(F.Game->BlankCol());
+    QCOMPARE(Told, (QStringList{"reset", "focus " + Blank}));
+    QCOMPARE(F.Focused(), QStringList{Blank});
 }
 
 void TPuzzleGameAccessibleTest::cellPressActsAsTheMouse_data()
@@ -252,6 +302,10 @@ void TPuzzleGameAccessibleTest::cellPressActsAsTheMouse()
     QAccessibleInterface* Cell = F.Table()->tableInterface()->cellAt(3, 0);
     QCOMPARE(Cell->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     Cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The reader's call is answered first: the press may solve the game, whose handler may
+    // open a modal window.
+    QCOMPARE(F.Rows().last(), QString("13|14|15|"));
+    QCoreApplication::processEvents();
     QCOMPARE(F.Rows().last(), LastRow);
     QCOMPARE(F.Game->Started(), !PressesTaken);
 }
@@ -266,35 +320,54 @@ void TPuzzleGameAccessibleTest::newSizeAndNewGame()
     const QAccessible::Id FirstId = QAccessible::uniqueId(First);
     Told.clear();
 
-    // Other rows and columns: the reader forgets every cell it knew.
+    // Other rows and columns: the reader forgets every cell it knew; once the change is done,
+    // the blank's cell takes the focus and tells what has begun.
     F.Game->SetSize(3);
     QCOMPARE(Told, QStringList{"reset"});
     QCOMPARE(QAccessible::accessibleInterface(CornerId), nullptr);
     QCOMPARE(QAccessible::accessibleInterface(FirstId), nullptr);
     QCOMPARE(F.Table()->tableInterface()->rowCount(), 3);
     QCOMPARE(F.Rows(), SolvedRows(3));
+    QCoreApplication::processEvents();
+    QCOMPARE(Told, (QStringList{"reset", "focus 2,2"}));
+    QAccessibleInterface* Blank = F.Table()->tableInterface()->cellAt(2, 2);
+    QCOMPARE(Blank->text(QAccessible::Description), QString("Nová hra, 3 × 3"));
+    QCOMPARE(F.Table()->tableInterface()->cellAt(0, 0)->text(QAccessible::Description), QString());
 
-    // The same size shuffled: every cell the reader knows may have a new tile.
-    QAccessibleInterface* Middle = F.Table()->tableInterface()->cellAt(1, 1);
+    // A new size and a new game at once, as a difficulty chosen during a game gives them: the
+    // same size shuffled is a new board as well, and one announcement tells of both.
     Told.clear();
+    F.Game->SetSize(4);
     F.Game->StartNewGame(true);
-    QCOMPARE(Told.value(0), QString("data 0,0-2,2"));
-    QStringList Renamed = Told.mid(1);
-    Renamed.sort();
-    QCOMPARE(Renamed, (QStringList{"cell 0,0", "cell 0,1", "cell 0,2", "cell 1,0", "cell 1,1", "cell 1,2", "cell 2,0",
-                                   "cell 2,1", "cell 2,2"}));
-    QCOMPARE(F.Table()->tableInterface()->cellAt(1, 1), Middle);
-    QCOMPARE(Middle->text(QAccessible::Name), F.Game->Cells(1, 1) ? QString::number(F.Game->Cells(1, 1)) : QString());
-    QVERIFY(F.Rows() != SolvedRows(3));
+    QCOMPARE(Told, (QStringList{"reset", "reset"}));
+    QCoreApplication::processEvents();
+    const int Row = F.Game->BlankRow();
+    const int Col = F.Game->BlankCol();
+    QCOMPARE(Told, (QStringList{"reset", "reset", QString("focus %1,%2").arg(Row).arg(Col)}));
+    QVERIFY(F.Rows() != SolvedRows(4));
+    Blank = F.Table()->tableInterface()->cellAt(Row, Col);
+    QCOMPARE(Blank->text(QAccessible::Name), QString());
+    QCOMPARE(Blank->text(QAccessible::Description), QString("Nová hra, 4 × 4"));
+
+    // With the first move the tile's cell is current, and no cell tells of the new game.
+    QTest::keyClick(F.Game, Col > 0 ? Qt::Key_Right : Qt::Key_Left);
+    for (int Index = 0; Index < F.Table()->childCount(); ++Index)
+        QCOMPARE(F.Table()->child(Index)->text(QAccessible::Description), QString());
 }
 
 void TPuzzleGameAccessibleTest::coveredBoardReadsNothing()
 {
     TFixture F;
     QVERIFY(F.Show());
-    QAccessibleInterface* Cell = F.Table()->tableInterface()->cellAt(0, 0);
     F.Cover->show();
     F.Cover->raise();
+    // A new game behind the cover is nothing to announce.
+    Told.clear();
+    F.Game->StartNewGame(true);
+    F.Game->SetSize(4);
+    QCoreApplication::processEvents();
+    QCOMPARE(Told.filter("focus"), QStringList{});
+    QAccessibleInterface* Cell = F.Table()->tableInterface()->cellAt(0, 0);
     QVERIFY(F.Table()->state().invisible);
     QVERIFY(Cell->state().invisible);
     QCOMPARE(F.Rows(), QStringList(4, "|||"));

@@ -1,6 +1,8 @@
-// What a screen reader finds of our controls: the graphic controls in their surface's tree with
-// roles, names and states, their news while a reader listens, the press actions, the label of
-// an edit box, the glass button, and no interface left behind by a control that goes.
+// What a screen reader finds of our controls: the graphic controls in their surface's tree, in
+// reading order, with roles, names and states, their news while a reader listens, the press
+// actions answered at once and carried out after, the label of an edit box, the glass button,
+// a group of choices, a table of labels with a close button, widgets hidden from readers, the
+// application's name, and no interface left behind by a control that goes.
 
 #include "ControlsTestSupport.h"
 #include "AccessibilityTestSupport.h"
@@ -9,6 +11,7 @@
 #include "controls/Edit.h"
 #include "controls/Fonts.h"
 #include "controls/Form.h"
+#include "controls/GraphicControlAccessible.h"
 #include "controls/GlassButton.h"
 #include "controls/Image.h"
 #include "controls/JetButton.h"
@@ -17,6 +20,7 @@
 #include "controls/Panel.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 
 #include <functional>
 #include <memory>
@@ -58,6 +62,12 @@ QStringList ToldAbout(const QAccessibleInterface* Subject)
         }
     }
     return Words;
+}
+
+bool ShowForm(TForm& Form)
+{
+    Form.show();
+    return QTest::qWaitForWindowExposed(&Form);
 }
 
 // A window with one control of each kind: a skin strip, a button, a toggle, a label, a hidden
@@ -154,13 +164,10 @@ struct TFixture {
         return Made;
     }
 
-    bool Show()
-    {
-        Form.show();
-        return QTest::qWaitForWindowExposed(&Form);
-    }
+    bool Show() { return ShowForm(Form); }
 
     QAccessibleInterface* Window() const { return Of(const_cast<TForm*>(&Form)); }
+    static QAccessibleInterface* Read(TGraphicControl* Control) { return TGraphicControlAccessible::Of(Control); }
 
     // A graphic control's interface, found by its name among the window's children.
     QAccessibleInterface* Child(const QString& Name) const
@@ -196,6 +203,11 @@ private slots:
     void pressLeavesNoPointerOverLook();
     void editNamedByItsLabel();
     void glassButtonPressCloses();
+    void choicesReadAsRadioButtons();
+    void labelsReadAsTable();
+    void closeButtonClicksTheBareSurface();
+    void hiddenWidgetIsNotRead();
+    void applicationName();
     void coveredControlIsNotShowing();
     void goneControlLeavesNoInterface();
     void goneWindowLeavesNoInterface();
@@ -204,7 +216,7 @@ private slots:
 void TAccessibilityTest::initTestCase()
 {
     InitFonts();
-    InstallAccessibility();
+    InstallAccessibility(QStringLiteral("Zkouška"));
 }
 
 void TAccessibilityTest::init()
@@ -228,10 +240,11 @@ void TAccessibilityTest::treeHoldsWhatReadersSee()
     QVERIFY(F.Show());
     const QAccessibleInterface* Window = F.Window();
     QCOMPARE(Describe(Window), QString("Window \"Okno\""));
-    // No skin strip, no hidden label, no child window that is never shown.
-    QCOMPARE(Children(Window), (QStringList{"Button \"Nová hra\"", "CheckBox \"Pauza\"", "StaticText \"A & B\"",
-                                            "Graphic \"Obrázek\"", "StaticText \"Jméno:\"", "StaticText \"Pod\"",
-                                            "Pane \"\"", "EditableText \"Jméno:\"", "Client \"\""}));
+    // No skin strip, no hidden label, no child window that is never shown; top to bottom, then
+    // left to right, graphic controls and child windows alike.
+    QCOMPARE(Children(Window), (QStringList{"Client \"\"", "Button \"Nová hra\"", "StaticText \"A & B\"",
+                                            "StaticText \"Pod\"", "CheckBox \"Pauza\"", "Graphic \"Obrázek\"",
+                                            "Pane \"\"", "StaticText \"Jméno:\"", "EditableText \"Jméno:\""}));
     QCOMPARE(Children(Of(F.Panel)), (QStringList{"StaticText \"Uvnitř\"", "Button \"Zavřít\""}));
 
     const QAccessibleInterface* Button = F.Child("Nová hra");
@@ -290,6 +303,9 @@ void TAccessibilityTest::windowRoleFollowsModality()
     F.Form.setWindowModality(Qt::ApplicationModal);
     QCOMPARE(F.Window()->role(), QAccessible::Dialog);
     QCOMPARE(Of(F.Panel)->role(), QAccessible::Pane);
+    // A bare top-level window, as a drop-down opens in, is a window too.
+    QWidget Bare(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    QCOMPARE(Of(&Bare)->role(), QAccessible::Window);
 }
 
 void TAccessibilityTest::spokenCaption_data()
@@ -316,8 +332,8 @@ void TAccessibilityTest::spokenCaption()
     F.Label->SetCaption(Caption);
     F.Button->SetCaption(Caption);
     const QAccessibleInterface* Window = F.Window();
-    QCOMPARE(Window->child(0)->text(QAccessible::Name), Spoken);
-    QCOMPARE(Window->child(2)->text(QAccessible::Name), Spoken);
+    QCOMPARE(F.Read(F.Label)->text(QAccessible::Name), Spoken);
+    QCOMPARE(F.Read(F.Button)->text(QAccessible::Name), Spoken);
 }
 
 void TAccessibilityTest::statesFollowControls_data()
@@ -356,9 +372,9 @@ void TAccessibilityTest::statesFollowControls()
 
     TFixture F;
     QVERIFY(F.Show());
-    QAccessibleInterface* Interface = Subject == "button" ? F.Window()->child(0)
-        : Subject == "toggle"                         ? F.Window()->child(1)
-                                                      : F.Window()->child(2);
+    QAccessibleInterface* Interface = Subject == "button" ? F.Read(F.Button)
+        : Subject == "toggle"                         ? F.Read(F.Toggle)
+                                                      : F.Read(F.Label);
     // Steps before the last one only set the scene.
     if (Change == "disable and enable button")
         F.Button->SetEnabled(false);
@@ -396,7 +412,7 @@ void TAccessibilityTest::silentWhileNobodyListens()
 {
     TFixture F;
     QVERIFY(F.Show());
-    QAccessibleInterface* Button = F.Window()->child(0);
+    QAccessibleInterface* Button = F.Read(F.Button);
     QAccessible::setActive(false);
     Told.clear();
     F.Button->SetEnabled(false);
@@ -444,12 +460,15 @@ void TAccessibilityTest::pressActsAsTheMouse()
     QVERIFY(F.Show());
     TJetControl* Control = Subject == "button" ? static_cast<TJetControl*>(F.Button) : F.Toggle;
     Control->SetEnabled(Enabled);
-    QAccessibleInterface* Interface = F.Window()->child(Subject == "button" ? 0 : 1);
+    QAccessibleInterface* Interface = Subject == "button" ? F.Read(F.Button) : F.Read(F.Toggle);
     QAccessibleActionInterface* Actions = Interface->actionInterface();
     QVERIFY(Actions);
     QCOMPARE(Actions->actionNames(), QStringList{Subject == "button" ? QAccessibleActionInterface::pressAction()
                                                                      : QAccessibleActionInterface::toggleAction()});
     Actions->doAction(Action);
+    // The reader's call is answered before the click: a click may open a modal window.
+    QCOMPARE(F.ButtonClicks + F.ToggleClicks, 0);
+    QCoreApplication::processEvents();
     QCOMPARE(F.ButtonClicks + F.ToggleClicks, Clicks);
     QCOMPARE(F.Toggle->Checked(), Checked);
     QCOMPARE(bool(Interface->state().checked), Checked);
@@ -461,13 +480,15 @@ void TAccessibilityTest::pressLeavesNoPointerOverLook()
     TFixture F;
     QVERIFY(F.Show());
     MouseMove(&F.Form, QPoint(5, 190));
-    F.Window()->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    F.Read(F.Button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
     QCOMPARE(F.ButtonClicks, 1);
     QCOMPARE(QColor(Grab(&F.Form).pixel(23, 23)), QColor(UpColour));
 
     // With the pointer really over it, it keeps the pointer-over look.
     MouseMove(&F.Form, QPoint(25, 25));
-    F.Window()->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    F.Read(F.Button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
     QCOMPARE(F.ButtonClicks, 2);
     QCOMPARE(QColor(Grab(&F.Form).pixel(23, 23)), QColor(OverColour));
 }
@@ -501,6 +522,8 @@ void TAccessibilityTest::glassButtonPressCloses()
     QCOMPARE(Describe(Glass), QString("Button \"Zavřít\""));
     QVERIFY(Glass->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     Glass->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(F.GlassClicks, 0);
+    QCoreApplication::processEvents();
     QCOMPARE(F.GlassClicks, 1);
     F.Glass->setAccessibleName("Zpět");
     QCOMPARE(Glass->text(QAccessible::Name), QString("Zpět"));
@@ -531,10 +554,12 @@ void TAccessibilityTest::goneControlLeavesNoInterface()
     QCOMPARE(F.Window()->childCount(), Before - 1);
     QVERIFY(!Children(F.Window()).contains("StaticText \"A & B\""));
     // A control hidden and shown again keeps its interface.
-    QAccessibleInterface* Button = F.Window()->child(0);
+    QAccessibleInterface* Button = F.Read(F.Button);
+    const int Place = F.Window()->indexOfChild(Button);
     F.Button->SetVisible(false);
+    QCOMPARE(F.Window()->indexOfChild(Button), -1);
     F.Button->SetVisible(true);
-    QCOMPARE(F.Window()->child(0), Button);
+    QCOMPARE(F.Window()->child(Place), Button);
 }
 
 void TAccessibilityTest::goneWindowLeavesNoInterface()
@@ -554,6 +579,157 @@ void TAccessibilityTest::goneWindowLeavesNoInterface()
     F.reset();
     for (const QAccessible::Id Id : Ids)
         QCOMPARE(QAccessible::accessibleInterface(Id), nullptr);
+}
+
+void TAccessibilityTest::choicesReadAsRadioButtons()
+{
+    TFixture F;
+    // A panel of toggles, one choice of which holds, as the difficulty drop-down has.
+    auto* Group = new TPanel(&F.Form);
+    Group->SetBounds(200, 140, 90, 50);
+    auto AddChoice = [Group](int Top, const QString& Caption) {
+        auto* Choice = new TJetCheckbox(Group);
+        Choice->SetBounds(0, Top, 0, 0);
+        Choice->SetBitmapUnchecked(CornerPicture(ButtonSize, UpColour));
+        Choice->SetBitmapChecked(CornerPicture(ButtonSize, CheckedColour));
+        Choice->SetCaption(Caption);
+        return Choice;
+    };
+    TJetCheckbox* First = AddChoice(0, "Jedna");
+    TJetCheckbox* Second = AddChoice(25, "Dvě");
+    Second->SetChecked(true);
+    SetAccessibleChoices(Group, "Volba");
+    QVERIFY(F.Show());
+
+    QCOMPARE(Describe(Of(Group)), QString("Grouping \"Volba\""));
+    QCOMPARE(Children(Of(Group)), (QStringList{"RadioButton \"Jedna\"", "RadioButton \"Dvě\""}));
+    QVERIFY(F.Read(Second)->state().checkable);
+    QVERIFY(F.Read(Second)->state().checked);
+    QVERIFY(!F.Read(First)->state().checked);
+    QCOMPARE(F.Read(First)->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+    // Toggles of other surfaces stay check boxes.
+    QCOMPARE(Describe(F.Read(F.Toggle)), QString("CheckBox \"Pauza\""));
+}
+
+namespace {
+
+// A panel with a heading over a table of two columns and two rows, the bare strip below it
+// standing for a close button.
+struct TTableFixture {
+    TForm Form;
+    TPanel* Panel;
+    TLabel* Heading;
+    std::vector<TLabel*> Headers;
+    std::vector<std::vector<TLabel*>> Rows;
+    int Closed = 0;
+
+    TTableFixture()
+    {
+        Form.SetClientSize(200, 120);
+        Form.setFont(MakeFont("Arial", 11, true));
+        Panel = new TPanel(&Form);
+        Panel->SetBounds(0, 0, 200, 120);
+        Panel->SetBorderLine(true);
+        Panel->OnClick = [this] { ++Closed; };
+        Heading = Add(10, 5, "Tabulka");
+        Headers = {Add(10, 30, "A:"), Add(100, 30, "B:")};
+        Rows = {{Add(10, 50, "a1"), Add(100, 50, "b1")}, {Add(10, 70, "a2"), Add(100, 70, "b2")}};
+        SetAccessibleTable(Panel, "Tabulka", Headers, Rows);
+        SetAccessibleCloseButton(Panel, QRect(0, 90, 198, 28));
+    }
+
+    TLabel* Add(int Left, int Top, const QString& Caption)
+    {
+        auto* Label = new TLabel(Panel);
+        Label->SetBounds(Left, Top, 0, 0);
+        Label->SetCaption(Caption);
+        return Label;
+    }
+
+    bool Show() { return ShowForm(Form); }
+
+    static QAccessibleInterface* Read(TGraphicControl* Control) { return TGraphicControlAccessible::Of(Control); }
+};
+
+} // namespace
+
+void TAccessibilityTest::labelsReadAsTable()
+{
+    TTableFixture F;
+    QVERIFY(F.Show());
+    QAccessibleInterface* Panel = Of(F.Panel);
+    QCOMPARE(Children(Panel), (QStringList{"StaticText \"Tabulka\"", "Table \"Tabulka\"", "Button \"Zavřít\""}));
+    QAccessibleInterface* Table = Panel->child(1);
+    QCOMPARE(Table->parent(), Panel);
+    QCOMPARE(Panel->indexOfChild(Table), 1);
+    QCOMPARE(Children(Table), (QStringList{"ColumnHeader \"A:\"", "ColumnHeader \"B:\"", "Cell \"a1\"",
+                                           "Cell \"b1\"", "Cell \"a2\"", "Cell \"b2\""}));
+    QAccessibleTableInterface* Cells = Table->tableInterface();
+    QVERIFY(Cells);
+    QCOMPARE(Cells->rowCount(), 2);
+    QCOMPARE(Cells->columnCount(), 2);
+    QCOMPARE(Cells->columnDescription(1), QString("B:"));
+    QCOMPARE(Cells->cellAt(2, 0), nullptr);
+    for (int Row = 0; Row < 2; ++Row) {
+        for (int Col = 0; Col < 2; ++Col) {
+            QAccessibleInterface* Cell = Cells->cellAt(Row, Col);
+            QCOMPARE(Cell, TTableFixture::Read(F.Rows[Row][Col]));
+            QCOMPARE(Cell->parent(), Table);
+            QCOMPARE(Table->indexOfChild(Cell), 2 + Row * 2 + Col);
+            QCOMPARE(Cell->tableCellInterface()->rowIndex(), Row);
+            QCOMPARE(Cell->tableCellInterface()->columnIndex(), Col);
+            QCOMPARE(Cell->tableCellInterface()->table(), Table);
+            QCOMPARE(Cell->tableCellInterface()->columnHeaderCells(),
+                     QList<QAccessibleInterface*>{TTableFixture::Read(F.Headers[Col])});
+            const QPoint Centre = Cell->rect().center();
+            QCOMPARE(Panel->childAt(Centre.x(), Centre.y()), Table);
+            QCOMPARE(Table->childAt(Centre.x(), Centre.y()), Cell);
+        }
+    }
+    QCOMPARE(Table->rect().topLeft(), TTableFixture::Read(F.Headers[0])->rect().topLeft());
+    // A heading is no cell.
+    QVERIFY(!TTableFixture::Read(F.Heading)->tableCellInterface());
+
+    // A cell tells of its new text itself.
+    Told.clear();
+    F.Rows[1][0]->SetCaption("a3");
+    QCOMPARE(ToldAbout(Cells->cellAt(1, 0)), QStringList{"NameChanged"});
+    QCOMPARE(Cells->cellAt(1, 0)->text(QAccessible::Name), QString("a3"));
+}
+
+void TAccessibilityTest::closeButtonClicksTheBareSurface()
+{
+    TTableFixture F;
+    QVERIFY(F.Show());
+    QAccessibleInterface* Close = Of(F.Panel)->child(2);
+    QCOMPARE(Close->rect(), QRect(F.Panel->mapToGlobal(QPoint(1, 91)), QSize(198, 28)));
+    QCOMPARE(Of(F.Panel)->childAt(Close->rect().center().x(), Close->rect().center().y()), Close);
+    QCOMPARE(Close->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    Close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(F.Closed, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(F.Closed, 1);
+    F.Form.hide();
+    QVERIFY(Close->state().invisible);
+}
+
+void TAccessibilityTest::hiddenWidgetIsNotRead()
+{
+    TFixture F;
+    auto* Flag = new QCheckBox("Příznak", &F.Form);
+    Flag->hide();
+    HideFromReaders(Flag);
+    QVERIFY(F.Show());
+    QVERIFY(!Of(Flag)->isValid());
+    QVERIFY(Of(Flag)->state().invisible);
+    // Qt's own news of its changes come with this interface, which the bridge cannot follow.
+    QVERIFY(!Children(F.Window()).join(',').contains("Příznak"));
+}
+
+void TAccessibilityTest::applicationName()
+{
+    QCOMPARE(Of(qApp)->text(QAccessible::Name), QString("Zkouška"));
+    QCOMPARE(Of(qApp)->role(), QAccessible::Application);
 }
 
 QTEST_MAIN(TAccessibilityTest)

@@ -1,0 +1,422 @@
+#!/usr/bin/python3
+"""The game through the stack a blind player uses: a private D-Bus session, the AT-SPI bus and
+registry, the program on its own Xvfb, driven with pyatspi as a screen reader drives it.
+
+Usage: ScreenReaderTest.py <path to zorvak>. Exits 0 when every check holds, 1 otherwise."""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# A reader's call that waits longer than this has blocked the program.
+ACTION_BOUND = 1.0
+
+
+def missing_tools():
+    missing = [tool for tool in ("Xvfb", "xdotool", "dbus-daemon") if not shutil.which(tool)]
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        missing.append(BUS_LAUNCHER)
+    try:
+        import gi
+        gi.require_version("Atspi", "2.0")
+        import pyatspi  # noqa: F401  (only whether it is there)
+    except (ImportError, ValueError) as error:
+        missing.append("pyatspi (%s)" % error)
+    return missing
+
+
+class Session:
+    """Xvfb, a session bus with the accessibility bus on it, and the program. Each helper runs in
+    a process group of its own, which stop() ends."""
+
+    def __init__(self, program):
+        self.program = program
+        self.home = tempfile.mkdtemp(prefix="zorvak-reader-")
+        self.groups = []
+        self.game = None
+        self.game_log = os.path.join(self.home, "game.log")
+        for sub in ("config", "runtime", "home"):
+            os.makedirs(os.path.join(self.home, sub), mode=0o700)
+
+    def path(self, sub):
+        return os.path.join(self.home, sub)
+
+    def start_helper(self, argv, env=None, stdout=subprocess.DEVNULL):
+        process = subprocess.Popen(argv, env=env, stdout=stdout, stderr=subprocess.DEVNULL,
+                                   start_new_session=True)
+        self.groups.append(process)
+        return process
+
+    def read_line(self, pipe, what, timeout=10):
+        """The first line a helper prints, within the timeout."""
+        import select
+        deadline = time.monotonic() + timeout
+        data = b""
+        while b"\n" not in data:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                raise RuntimeError("%s printed nothing within %d s" % (what, timeout))
+            chunk = os.read(pipe.fileno(), 256)
+            if not chunk:
+                raise RuntimeError("%s ended before it printed" % what)
+            data += chunk
+        return data.split(b"\n")[0].decode().strip()
+
+    def start(self):
+        env = dict(os.environ)
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY",
+                     "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+            env.pop(name, None)
+        env["HOME"] = self.path("home")
+        env["XDG_RUNTIME_DIR"] = self.path("runtime")
+        env["XDG_CONFIG_HOME"] = self.path("config")
+        env["XDG_CACHE_HOME"] = self.path("home")
+
+        server = self.start_helper(["Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                                    "-noreset"], env, stdout=subprocess.PIPE)
+        env["DISPLAY"] = ":" + self.read_line(server.stdout, "Xvfb")
+
+        config = self.path("session.conf")
+        with open(config, "w") as out:
+            out.write("""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=%s</listen>
+  <standard_session_servicedirs/>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""" % self.path("runtime"))
+        bus = self.start_helper(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"], env,
+                                stdout=subprocess.PIPE)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.read_line(bus.stdout, "dbus-daemon")
+        # The accessibility bus, told that a screen reader runs. Nothing may ask for it before
+        # the launcher holds its name: the session bus would start another, told nothing.
+        self.start_helper([BUS_LAUNCHER, "--launch-immediately", "--a11y=1", "--screen-reader=1"], env)
+        self.await_screen_reader_bus(env["DBUS_SESSION_BUS_ADDRESS"])
+        self.env = env
+        os.environ.update(env)
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS"):
+            os.environ.pop(name, None)
+
+    @staticmethod
+    def await_screen_reader_bus(address, timeout=10):
+        from gi.repository import Gio, GLib
+        bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        deadline = time.monotonic() + timeout
+        while True:
+            owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                                  Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
+            if owned:
+                break
+            if time.monotonic() > deadline:
+                raise RuntimeError("the accessibility bus launcher took no name within %d s" % timeout)
+            time.sleep(0.05)
+        # As Orca does when it starts.
+        for name in ("IsEnabled", "ScreenReaderEnabled"):
+            bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                          GLib.Variant("(ssv)", ("org.a11y.Status", name, GLib.Variant("b", True))), None,
+                          Gio.DBusCallFlags.NONE, 2000, None)
+        bus.close_sync(None)
+
+    def start_game(self):
+        with open(self.game_log, "w") as log:
+            self.game = subprocess.Popen([self.program], env=self.env, stdout=log, stderr=subprocess.STDOUT,
+                                         start_new_session=True)
+            self.groups.append(self.game)
+
+    def game_output(self):
+        try:
+            with open(self.game_log) as log:
+                return log.read()
+        except OSError:
+            return ""
+
+    def focus_window(self, title):
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title, "windowfocus"],
+                       env=self.env, timeout=10, check=False)
+
+    def key(self, keysym):
+        subprocess.run(["xdotool", "key", keysym], env=self.env, timeout=10, check=False)
+
+    def stop(self):
+        for process in reversed(self.groups):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                    process.wait(timeout=3)
+                except (ProcessLookupError, subprocess.TimeoutExpired):
+                    try:
+                        os.killpg(process.pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+            # Helpers started by those in the group (the accessibility bus, the registry) go too.
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+class Reader:
+    """What a screen reader does: finds the program on the accessibility bus, listens to its
+    events and calls its actions."""
+
+    def __init__(self, session):
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi, GLib
+        import pyatspi
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        # A blocked call is measured, not cut short at Atspi's 0.8 s.
+        Atspi.set_timeout(5000, 15000)
+        self.session = session
+        self.events = []
+        for kind in ("object:state-changed:focused", "focus:", "object:state-changed:checked"):
+            pyatspi.Registry.registerEventListener(self.record, kind)
+        self.app = None
+
+    def record(self, event):
+        try:
+            source = event.source
+            cell = None
+            if source.getRoleName() == "table cell":
+                grid = source.parent.queryTable()
+                index = source.getIndexInParent()
+                cell = (grid.getRowAtIndex(index), grid.getColumnAtIndex(index))
+            self.events.append((event.type, source.getRoleName(), source.name, event.detail1, cell))
+        except Exception as error:  # a source gone meanwhile
+            self.events.append((event.type, "gone", str(error), event.detail1, None))
+
+    def pump(self, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            while self.context.iteration(False):
+                pass
+            time.sleep(0.02)
+
+    def wait(self, condition, what, timeout=10):
+        end = time.monotonic() + timeout
+        while True:
+            while self.context.iteration(False):
+                pass
+            if condition():
+                return
+            if time.monotonic() > end:
+                raise AssertionError("not within %d s: %s" % (timeout, what))
+            time.sleep(0.05)
+
+    def find_app(self, name, timeout=20):
+        def found():
+            for app in self.pyatspi.Registry.getDesktop(0):
+                if app is not None and app.name == name:
+                    self.app = app
+                    return True
+            return False
+        self.wait(found, "an application named %r on the accessibility bus" % name, timeout)
+        return self.app
+
+    def windows(self):
+        return [window for window in self.app if window is not None]
+
+    def showing_window(self, name):
+        for window in self.windows():
+            if window.name == name and window.getState().contains(self.pyatspi.STATE_SHOWING):
+                return window
+        return None
+
+    def find(self, root, role, name):
+        if root.getRoleName() == role and root.name == name:
+            return root
+        if root.getRoleName() == "table":
+            return None
+        for child in root:
+            if child is not None:
+                found = self.find(child, role, name)
+                if found is not None:
+                    return found
+        return None
+
+    def act(self, target, action=0):
+        """Calls an action as a reader does; it must return at once."""
+        what = "%s %r" % (target.getRoleName(), target.name)
+        start = time.monotonic()
+        target.queryAction().doAction(action)
+        took = time.monotonic() - start
+        check(took < ACTION_BOUND, "the action of %s answered in %.3f s" % (what, took))
+        return took
+
+    def state(self, target, state):
+        return target.getState().contains(state)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    print("ok:", message)
+
+
+def board_rows(table):
+    cells = table.queryTable()
+    return [[cells.getAccessibleAt(row, col).name for col in range(cells.nColumns)] for row in range(cells.nRows)]
+
+
+def blank_of(rows):
+    for row, names in enumerate(rows):
+        for col, name in enumerate(names):
+            if name == "":
+                return row, col
+    raise Failure("no blank cell on the board: %r" % rows)
+
+
+def run(session):
+    reader = Reader(session)
+    session.start_game()
+    app = reader.find_app("Zorvak")
+    main = reader.find(app, "frame", "Zorvak")
+    # What a window manager does: the shown window takes the keyboard, and becomes active.
+    session.focus_window("Zorvak")
+    reader.wait(lambda: reader.state(main, reader.pyatspi.STATE_ACTIVE), "the main window active")
+    check(main is not None, "the main window is a frame named Zorvak")
+    names = [child.name for child in main]
+    check(names[:4] == ["Zorvak", "Čas:", "000", "Nová hra"] and names[-6:] == [
+        "Pauza", "Obtížnost", "Nejlepší...", "Nápověda", "About...", "Konec"],
+        "the main window reads top to bottom: %r" % names)
+    check(not any(name in ("PauzaCheck", "Button1") for name in names), "never-shown widgets are not there")
+
+    # A new game through the button's action: the blank's cell takes the focus, saying what
+    # has begun, and the pause wakes up.
+    reader.pump(0.5)
+    reader.events.clear()
+    reader.act(reader.find(main, "push button", "Nová hra"))
+    pause = reader.find(main, "check box", "Pauza")
+    reader.wait(lambda: reader.state(pause, reader.pyatspi.STATE_SENSITIVE), "Pauza enabled")
+    table = reader.find(main, "table", "Hrací pole")
+    announced = lambda: [e for e in reader.events if e[0] == "object:state-changed:focused" and e[3] == 1]
+    reader.wait(lambda: announced() and announced()[-1][1:3] == ("table cell", ""),
+                "the blank's cell focused for the new game; events %r" % reader.events)
+    rows = board_rows(table)
+    blank = blank_of(rows)
+    check(announced()[-1][4] == blank, "the new game's announcement is the blank's cell, %r" % (blank,))
+    said = table.queryTable().getAccessibleAt(*blank).description
+    check(said == "Nová hra, 4 × 4", "it says what has begun: %r" % said)
+
+    # A real arrow key moves a tile: the cell it lands in takes the focus.
+    size = len(rows)
+    blank = blank_of(rows)
+    key, source = ("Left", (blank[0], blank[1] + 1)) if blank[1] + 1 < size else ("Right", (blank[0], blank[1] - 1))
+    tile = rows[source[0]][source[1]]
+    reader.events.clear()
+    session.key(key)
+    reader.wait(lambda: any(e[0] == "object:state-changed:focused" and e[1] == "table cell" and e[3] == 1
+                            and e[2] == tile and e[4] == blank for e in reader.events),
+                "the cell tile %s moved into taking the focus; events %r" % (tile, reader.events))
+    moved = table.queryTable().getAccessibleAt(*blank)
+    check(moved.name == tile and reader.state(moved, reader.pyatspi.STATE_FOCUSED),
+          "the arrow key moved tile %s and its cell is focused" % tile)
+
+    # The pause toggle tells of itself; the hidden flag behind it tells nothing.
+    reader.events.clear()
+    reader.act(pause, 0)
+    reader.wait(lambda: reader.state(pause, reader.pyatspi.STATE_CHECKED), "Pauza checked")
+    reader.act(pause, 0)
+    reader.wait(lambda: not reader.state(pause, reader.pyatspi.STATE_CHECKED), "Pauza unchecked")
+    reader.pump(0.3)
+    checked = [e for e in reader.events if e[0] == "object:state-changed:checked"]
+    check(checked and all(e[1] == "check box" and e[2] == "Pauza" for e in checked),
+          "only the pause toggle tells of its checked state: %r" % checked)
+
+    # The best players: opened and closed through actions only, read as a table.
+    reader.act(reader.find(main, "push button", "Nejlepší..."))
+    reader.wait(lambda: reader.showing_window("Nejlepší hráči") is not None, "the best-players window shown")
+    best = reader.showing_window("Nejlepší hráči")
+    scores = reader.find(best, "table", "Nejlepší hráči")
+    check(scores is not None, "the best players are a table")
+    grid = scores.queryTable()
+    headers = [grid.getColumnDescription(col) for col in range(grid.nColumns)]
+    check(headers == ["Obtížnost:", "Jméno:", "Čas:"], "its columns: %r" % headers)
+    check(board_rows(scores) == [["Lehká", "Anonymní", "999"], ["Střední", "Anonymní", "999"],
+                                 ["Těžká", "Anonymní", "999"]], "its rows: %r" % board_rows(scores))
+    reader.act(reader.find(best, "push button", "Zavřít"))
+    reader.wait(lambda: reader.showing_window("Nejlepší hráči") is None, "the best-players window closed")
+    check(True, "the best-players window closes through its close action")
+
+    # Help and about keep their close buttons.
+    for button, window in (("Nápověda", "Nápověda"), ("About...", "About...")):
+        reader.act(reader.find(main, "push button", button))
+        reader.wait(lambda: reader.showing_window(window) is not None, "the %s window shown" % window)
+        reader.act(reader.find(reader.showing_window(window), "push button", "Zavřít"))
+        reader.wait(lambda: reader.showing_window(window) is None, "the %s window closed" % window)
+        check(True, "%s opens and closes through actions" % window)
+
+    # The drop-down: a group of radio buttons; a choice makes the board 3 x 3, announced.
+    reader.act(reader.find(main, "push button", "Obtížnost"))
+    reader.wait(lambda: reader.showing_window("Obtížnost") is not None, "the drop-down shown")
+    group = reader.find(reader.showing_window("Obtížnost"), "panel", "Obtížnost")
+    check(group is not None, "the drop-down holds a group named Obtížnost")
+    choices = [(child.getRoleName(), child.name, reader.state(child, reader.pyatspi.STATE_CHECKED)) for child in group]
+    check(choices == [("radio button", "Lehká", False), ("radio button", "Střední", True),
+                      ("radio button", "Těžká", False)], "its choices: %r" % choices)
+    reader.events.clear()
+    reader.act(group[0])
+    reader.wait(lambda: reader.showing_window("Obtížnost") is None, "the drop-down closed")
+    reader.wait(lambda: table.queryTable().nRows == 3, "a 3 x 3 board")
+    reader.wait(lambda: announced() and announced()[-1][1:3] == ("table cell", ""),
+                "the blank's cell focused for the new size; events %r" % reader.events)
+    blank = blank_of(board_rows(table))
+    said = table.queryTable().getAccessibleAt(*blank).description
+    check(said == "Nová hra, 3 × 3", "choosing Lehká during a game starts a 3 x 3 one, announced once: %r" % said)
+    check(len(announced()) == 1, "one announcement for the new size and game: %r" % announced())
+
+    reader.act(reader.find(main, "push button", "Konec"))
+    end = time.monotonic() + 10
+    while session.game.poll() is None and time.monotonic() < end:
+        time.sleep(0.05)
+    check(session.game.poll() == 0, "Konec ends the program")
+    return 0
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    missing = missing_tools()
+    if missing:
+        print("FAIL: missing for the screen-reader test:", ", ".join(missing))
+        return 1
+    session = Session(sys.argv[1])
+    try:
+        session.start()
+        return run(session)
+    except Failure as failure:
+        print("FAIL:", failure)
+        print("program output:\n" + session.game_output())
+        return 1
+    except Exception:
+        traceback.print_exc()
+        print("program output:\n" + session.game_output())
+        return 1
+    finally:
+        session.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
