@@ -86,6 +86,10 @@ void TMainFormTest::startUpWithEmptyStore()
     QVERIFY(!Main->Panel1->isVisible());
     QVERIFY(!Run.CoverInFront());
     QCOMPARE(QApplication::focusWidget(), Main->PuzzleGame1);
+    // The record dialog, help and about windows wait for their first use: start-up pays for none.
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        for (const char* Later : {"TZadejForm", "THelpForm", "TAboutForm"})
+            QVERIFY2(!Window->inherits(Later), Later);
     for (QWidget* Window : std::initializer_list<QWidget*>{&Run.Program->BestForm, &Run.Program->ZadejForm(),
                                                            &Run.Program->HelpForm(), &Run.Program->AboutForm()})
         QVERIFY(!Window->isVisible());
