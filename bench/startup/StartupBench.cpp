@@ -2,7 +2,9 @@
 // times it from exec to the first paint that shows its finished look, the look it settles in
 // once nothing has drawn for a while. The X server's damage reports say when something drew;
 // only then is the window's rectangle read and compared, so watching costs the programs
-// nothing while they work. Also reads each program's peak resident memory (VmHWM).
+// nothing while they work. Also reads each program's peak resident memory (VmHWM) and the
+// processor time its threads had used by that paint, which depends less on the machine's
+// load than the wall-clock time does.
 //
 //   bench_startup [--runs N] [--save DIR] ["NAME=PROGRAM ARG..." ...]
 //
@@ -12,6 +14,7 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -55,6 +58,7 @@ struct TProgram {
     std::vector<std::string> Command;
     TPixels Look;
     std::vector<double> Millis;
+    std::vector<double> CpuMillis;
     std::vector<double> PeakMiB;
 };
 
@@ -231,6 +235,25 @@ double PeakMiB(pid_t Pid)
     return 0;
 }
 
+// The processor time all the program's threads have had so far.
+double CpuMillis(pid_t Pid)
+{
+    const std::string Tasks = "/proc/" + std::to_string(Pid) + "/task";
+    double Nanoseconds = 0;
+    if (DIR* Dir = opendir(Tasks.c_str())) {
+        while (const dirent* Entry = readdir(Dir)) {
+            if (Entry->d_name[0] == '.')
+                continue;
+            std::ifstream Stat(Tasks + "/" + Entry->d_name + "/schedstat");
+            double OnCpu = 0;
+            if (Stat >> OnCpu)
+                Nanoseconds += OnCpu;
+        }
+        closedir(Dir);
+    }
+    return Nanoseconds / 1e6;
+}
+
 void Stop(pid_t Pid)
 {
     kill(Pid, SIGTERM);
@@ -278,6 +301,7 @@ void TimeOne(TProgram& Program, TRunner& Runner, TWatcher& Watcher)
         Stop(Pid);
         Fail(Program.Name + " never showed its finished look");
     }
+    Program.CpuMillis.push_back(CpuMillis(Pid));
     Program.Millis.push_back(std::chrono::duration<double, std::milli>(*Shown - Start).count());
     // What the program keeps doing after its first paint counts towards its peak too.
     Quiet(Watcher, std::chrono::milliseconds(300));
@@ -366,20 +390,22 @@ int main(int argc, char** argv)
     for (const TProgram& Program : Programs)
         if (Program.Name == "floor")
             Base = &Program;
-    std::printf("%-10s %9s %7s %7s %7s %7s %9s %7s\n", "program", "median ms", "min", "max", "ratio",
-                "paired", "peak MiB", "ratio");
+    std::printf("%-10s %9s %7s %7s %7s %7s %7s %7s %9s %7s\n", "program", "median ms", "min", "max", "ratio",
+                "paired", "cpu ms", "ratio", "peak MiB", "ratio");
     const double BaseMillis = Median(Base->Millis);
+    const double BaseCpu = Median(Base->CpuMillis);
     const double BaseMiB = Median(Base->PeakMiB);
     for (const TProgram& Program : Programs) {
         std::vector<double> Paired;
         for (int Round = 0; Round < Runs; ++Round)
             Paired.push_back(Program.Millis[Round] / Base->Millis[Round]);
         const double Millis = Median(Program.Millis);
+        const double Cpu = Median(Program.CpuMillis);
         const double MiB = Median(Program.PeakMiB);
-        std::printf("%-10s %9.1f %7.1f %7.1f %7.3f %7.3f %9.2f %7.3f\n", Program.Name.c_str(), Millis,
-                    *std::min_element(Program.Millis.begin(), Program.Millis.end()),
+        std::printf("%-10s %9.1f %7.1f %7.1f %7.3f %7.3f %7.1f %7.3f %9.2f %7.3f\n", Program.Name.c_str(),
+                    Millis, *std::min_element(Program.Millis.begin(), Program.Millis.end()),
                     *std::max_element(Program.Millis.begin(), Program.Millis.end()), Millis / BaseMillis,
-                    Median(Paired), MiB, MiB / BaseMiB);
+                    Median(Paired), Cpu, Cpu / BaseCpu, MiB, MiB / BaseMiB);
     }
     return 0;
 }
