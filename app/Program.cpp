@@ -6,11 +6,9 @@
 namespace {
 
 // Closing the main window ends the program, whatever else is shown then.
-template <class TWindow>
-TWindow& Secondary(TWindow& Window)
+void Secondary(QWidget& Window)
 {
     Window.setAttribute(Qt::WA_QuitOnClose, false);
-    return Window;
 }
 
 } // namespace
@@ -41,13 +39,13 @@ TZadejForm& TProgram::ZadejForm()
 THelpForm& TProgram::HelpForm()
 {
     if (!FHelpForm)
-        FHelpForm = std::make_unique<THelpForm>();
-    return Secondary(*FHelpForm);
+        Secondary(*(FHelpForm = std::make_unique<THelpForm>()));
+    return *FHelpForm;
 }
 
 TAboutForm& TProgram::AboutForm()
 {
     if (!FAboutForm)
-        FAboutForm = std::make_unique<TAboutForm>();
-    return Secondary(*FAboutForm);
+        Secondary(*(FAboutForm = std::make_unique<TAboutForm>()));
+    return *FAboutForm;
 }
