@@ -340,8 +340,9 @@ void TMainForm::PuzzleGame1GameFinished(TPuzzleBoard*)
         return;
     const int BestTime = BestForm->TimeLabel(Size)->Caption().toInt();
     if (CasTimer->Tag() < BestTime) {
-        ZadejForm->ObtLabel->SetCaption(Toggle->Caption());
-        ZadejForm->ShowModal();
+        TZadejForm& Dialog = ZadejForm();
+        Dialog.ObtLabel->SetCaption(Toggle->Caption());
+        Dialog.ShowModal();
     }
 }
 
@@ -353,12 +354,12 @@ void TMainForm::BestButonClick()
 
 void TMainForm::HelpButonClick()
 {
-    HelpForm->ShowModal();
+    HelpForm().ShowModal();
 }
 
 void TMainForm::AboutButonClick()
 {
-    AboutForm->ShowModal();
+    AboutForm().ShowModal();
 }
 
 void TMainForm::KonecButonClick()

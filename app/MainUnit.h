@@ -2,6 +2,7 @@
 
 #include "controls/Form.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -70,11 +71,12 @@ public:
     // Open from the first step of FormCreate to the last of FormClose.
     std::unique_ptr<TSettingsStore> SettingsStore;
 
-    // The secondary windows, made after this one; the program's start-up sets them.
+    // The secondary windows, made after this one; the program's start-up sets them. The last
+    // three are reached through the start-up's getters, which make them at their first use.
     TBestForm* BestForm = nullptr;
-    TZadejForm* ZadejForm = nullptr;
-    THelpForm* HelpForm = nullptr;
-    TAboutForm* AboutForm = nullptr;
+    std::function<TZadejForm&()> ZadejForm;
+    std::function<THelpForm&()> HelpForm;
+    std::function<TAboutForm&()> AboutForm;
 
     void FormCreate();
     void NovaButonClick();

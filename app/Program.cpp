@@ -3,18 +3,49 @@
 #include "board/PuzzleGame.h"
 #include "controls/Timer.h"
 
+namespace {
+
+// Closing the main window ends the program, whatever else is shown then.
+void Secondary(QWidget& Window)
+{
+    Window.setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+} // namespace
+
 TProgram::TProgram()
     : BestForm(MainForm.SettingsStore.get())
-    , ZadejForm(MainForm.SettingsStore.get(), &BestForm)
 {
+    Secondary(BestForm);
     MainForm.BestForm = &BestForm;
-    MainForm.ZadejForm = &ZadejForm;
-    MainForm.HelpForm = &HelpForm;
-    MainForm.AboutForm = &AboutForm;
-    ZadejForm.BoardSize = [this] { return MainForm.PuzzleGame1->Size(); };
-    ZadejForm.ElapsedSeconds = [this] { return MainForm.CasTimer->Tag(); };
+    MainForm.ZadejForm = [this]() -> TZadejForm& { return ZadejForm(); };
+    MainForm.HelpForm = [this]() -> THelpForm& { return HelpForm(); };
+    MainForm.AboutForm = [this]() -> TAboutForm& { return AboutForm(); };
+}
 
-    // Closing the main window ends the program, whatever else is shown then.
-    for (QWidget* Window : std::initializer_list<QWidget*>{&BestForm, &ZadejForm, &HelpForm, &AboutForm})
-        Window->setAttribute(Qt::WA_QuitOnClose, false);
+TProgram::~TProgram() = default;
+
+TZadejForm& TProgram::ZadejForm()
+{
+    if (!FZadejForm) {
+        FZadejForm = std::make_unique<TZadejForm>(MainForm.SettingsStore.get(), &BestForm);
+        FZadejForm->BoardSize = [this] { return MainForm.PuzzleGame1->Size(); };
+        FZadejForm->ElapsedSeconds = [this] { return MainForm.CasTimer->Tag(); };
+        Secondary(*FZadejForm);
+    }
+    return *FZadejForm;
+}
+
+THelpForm& TProgram::HelpForm()
+{
+    if (!FHelpForm)
+        Secondary(*(FHelpForm = std::make_unique<THelpForm>()));
+    return *FHelpForm;
+}
+
+TAboutForm& TProgram::AboutForm()
+{
+    if (!FAboutForm)
+        Secondary(*(FAboutForm = std::make_unique<TAboutForm>()));
+    return *FAboutForm;
 }

@@ -6,16 +6,27 @@
 #include "scores/BestUnit.h"
 #include "scores/ZadejUnit.h"
 
-// The program's five windows, made in this order and living until it ends. The main window
-// opens the store that the best-players window reads while it is made; the four others stay
-// hidden but for their modal showings.
+#include <memory>
+
+// The program's windows. The main window opens the store that the best-players window reads
+// while it is made, right after; the record dialog, help and about windows, whose content never
+// depends on when they were made, are made at their first use, so that start-up does not wait
+// for them. All but the main window stay hidden but for their modal showings, and every one
+// lives until the program ends.
 class TProgram {
 public:
     TProgram();
+    ~TProgram();
 
     TMainForm MainForm;
     TBestForm BestForm;
-    TZadejForm ZadejForm;
-    THelpForm HelpForm;
-    TAboutForm AboutForm;
+
+    TZadejForm& ZadejForm();
+    THelpForm& HelpForm();
+    TAboutForm& AboutForm();
+
+private:
+    std::unique_ptr<TZadejForm> FZadejForm;
+    std::unique_ptr<THelpForm> FHelpForm;
+    std::unique_ptr<TAboutForm> FAboutForm;
 };

@@ -4,10 +4,14 @@
 #include "art/JpegDecoder.h"
 
 #include <QFile>
+#include <QPixmap>
 
 #include <array>
+#include <iterator>
 
 namespace {
+
+#include "art/pictures/pixels.inc"
 
 QString ResourcePath(const char* FileName)
 {
@@ -24,12 +28,17 @@ QImage DecodePausePicture()
                       static_cast<std::size_t>(Data.size()));
 }
 
+// The pixels are the program's own: the picture wraps them, copies and decodes nothing.
 QImage LoadPicture(TArtPicture Which)
 {
-    QImage Picture(ResourcePath(ArtFileName(Which)));
-    if (Which == TArtPicture::Icon)
-        return Picture;
-    return Picture.convertToFormat(QImage::Format_RGB32);
+    if (Which == TArtPicture::Icon) {
+        QImage Icon(icon_indices, 32, 32, 32, QImage::Format_Indexed8);
+        Icon.setColorTable(QList<QRgb>(std::begin(icon_colours), std::end(icon_colours)));
+        return Icon;
+    }
+    const TEmbeddedPicture& Picture = EmbeddedPictures[std::size_t(Which)];
+    return QImage(reinterpret_cast<const uchar*>(Picture.Pixels), Picture.Width, Picture.Height,
+                  Picture.Width * 4, QImage::Format_RGB32);
 }
 
 } // namespace
@@ -53,5 +62,6 @@ QImage PausePicture()
 
 QIcon AppIcon()
 {
-    return QIcon(ResourcePath(ArtFileName(TArtPicture::Icon)));
+    // From the pixels at hand: an icon made from a file asks every image plugin about it.
+    return QIcon(QPixmap::fromImage(ArtPicture(TArtPicture::Icon)));
 }

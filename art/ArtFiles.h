@@ -5,8 +5,8 @@
 #include <array>
 #include <cstddef>
 
-// File names of the pictures in art/pictures, which are also their names in the
-// resources under ":/art/". The program and the generator both take them from here.
+// File names of the pictures in art/pictures. The program and the generator both take them
+// from here; the program carries the pause picture in its resources, under ":/art/".
 inline constexpr std::array<const char*, 16> ArtFileNames = {
     "skin_top_left.png",     "skin_left.png",        "skin_bottom_left.png",
     "skin_title_left.png",   "skin_title_middle.png", "skin_title_right.png",
@@ -19,6 +19,8 @@ inline constexpr std::array<const char*, 16> ArtFileNames = {
 static_assert(ArtFileNames.size() == static_cast<std::size_t>(TArtPicture::Icon) + 1);
 
 inline constexpr const char* PauseFileName = "pauza.jpg";
+// The lossless pictures' pixels as C++ arrays, which the program is built with.
+inline constexpr const char* PixelArraysFileName = "pixels.inc";
 
 inline const char* ArtFileName(TArtPicture Which)
 {

@@ -23,6 +23,7 @@ public:
 
 private:
     QImage FPicture;
-    QImage FMasked;
+    // Made at the first drawing and shared by every bitmap of the same picture.
+    mutable QImage FMasked;
     QRgb FTransparent = 0;
 };

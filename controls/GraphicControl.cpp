@@ -22,13 +22,24 @@ TGraphicControl::~TGraphicControl()
 
 void TGraphicControl::SetBounds(int Left, int Top, int Width, int Height)
 {
+    FRequestedTopLeft = QPoint(Left, Top);
     FRequestedSize = QSize(Width, Height);
-    SetBoundsRect(QRect(QPoint(Left, Top), AdjustedSize(FRequestedSize)));
+    UpdateSize();
 }
 
 void TGraphicControl::UpdateSize()
 {
-    SetBoundsRect(QRect(FBounds.topLeft(), AdjustedSize(FRequestedSize)));
+    FSizePending = !FParent->isVisible();
+    if (!FSizePending)
+        SetBoundsRect(QRect(FRequestedTopLeft, AdjustedSize(FRequestedSize)));
+}
+
+void TGraphicControl::SettleSize() const
+{
+    // Every control is made for change; only its size was left for later.
+    auto* Control = const_cast<TGraphicControl*>(this);
+    Control->FSizePending = false;
+    Control->SetBoundsRect(QRect(FRequestedTopLeft, AdjustedSize(FRequestedSize)));
 }
 
 void TGraphicControl::SetBoundsRect(const QRect& Value)

@@ -23,11 +23,16 @@ public:
     TSurface* Parent() const { return FParent; }
 
     // Geometry in the parent's client coordinates.
-    int Left() const { return FBounds.left(); }
-    int Top() const { return FBounds.top(); }
-    int Width() const { return FBounds.width(); }
-    int Height() const { return FBounds.height(); }
-    QRect BoundsRect() const { return FBounds; }
+    int Left() const { return BoundsRect().left(); }
+    int Top() const { return BoundsRect().top(); }
+    int Width() const { return BoundsRect().width(); }
+    int Height() const { return BoundsRect().height(); }
+    QRect BoundsRect() const
+    {
+        if (FSizePending)
+            SettleSize();
+        return FBounds;
+    }
     // A control with a size rule of its own keeps Left and Top and may take another size.
     void SetBounds(int Left, int Top, int Width, int Height);
 
@@ -61,7 +66,9 @@ protected:
     virtual void Paint(QPainter& Painter) const = 0;
     // The size the control takes when given Requested; the default keeps it.
     virtual QSize AdjustedSize(QSize Requested) const { return Requested; }
-    // Re-applies the size rule after what it depends on has changed.
+    // Re-applies the size rule after what it depends on has changed. On a hidden surface the
+    // rule runs only when the size is asked for, at the latest when the surface shows: what it
+    // measures (a font, say) is then loaded only for a window that is drawn.
     void UpdateSize();
 
     // Whether a point (own coordinates, inside the rectangle) belongs to the control.
@@ -75,10 +82,13 @@ protected:
 
 private:
     void SetBoundsRect(const QRect& Value);
+    void SettleSize() const;
 
     TSurface* FParent;
     QRect FBounds;
+    QPoint FRequestedTopLeft;
     QSize FRequestedSize;
+    bool FSizePending = false;
     bool FVisible = true;
     QString FAccessibleName;
     QPointer<QWidget> FAccessibleLabelFor;

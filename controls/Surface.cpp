@@ -260,6 +260,9 @@ void TSurface::ForgetMouse()
 
 void TSurface::showEvent(QShowEvent* Event)
 {
+    // Sizes left for later while hidden settle now, before the first paint.
+    for (const TGraphicControl* Control : FControls)
+        Control->BoundsRect();
     // Child windows tell of moves made while hidden only now.
     if (FAutoSize)
         AdjustToContents();

@@ -1,5 +1,7 @@
 // Draws every picture of the game into a folder: zorvak_art_generator <folder>.
-// The pictures in art/pictures are this program's output.
+// The pictures in art/pictures are this program's output: the PNG files, which are the ones to
+// look at, and the same pixels as C++ arrays in pixels.inc, which the program carries so that
+// it decodes nothing at start.
 
 #include "art/ArtFiles.h"
 #include "art/generator/ButtonArt.h"
@@ -12,6 +14,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
+
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -50,6 +54,60 @@ bool WriteFile(const QByteArray& Data, const QString& Path)
     return false;
 }
 
+QString ArrayName(TArtPicture Which)
+{
+    return QString::fromLatin1(ArtFileName(Which)).section(QLatin1Char('.'), 0, 0) + QStringLiteral("_pixels");
+}
+
+template <class TValue>
+void WriteArray(QTextStream& Out, const QString& Declaration, const TValue* Values, int Count, int Digits)
+{
+    Out << Declaration << " = {";
+    for (int I = 0; I < Count; ++I)
+        Out << (I % 8 ? " " : "\n    ") << "0x" << QString::number(Values[I], 16).rightJustified(Digits, QLatin1Char('0'))
+            << ',';
+    Out << "\n};\n\n";
+}
+
+// The pictures as QImage wants them at run time: 0xffRRGGBB words for the 24-bit ones, the
+// icon as its 256 colours and its colour indices, a row of 32 bytes each.
+QByteArray PixelArrays(const std::array<QImage, ArtFileNames.size()>& Pictures)
+{
+    QString Text;
+    QTextStream Out(&Text);
+    Out << "// Written by zorvak_art_generator with the PNG files beside it; the same pixels.\n\n";
+    for (std::size_t I = 0; I + 1 < Pictures.size(); ++I) {
+        const QImage Picture = Pictures[I].convertToFormat(QImage::Format_RGB32);
+        QList<quint32> Words;
+        for (int Y = 0; Y < Picture.height(); ++Y)
+            for (int X = 0; X < Picture.width(); ++X)
+                Words << Picture.pixel(X, Y);
+        WriteArray(Out, QStringLiteral("static const quint32 %1[%2 * %3]")
+                            .arg(ArrayName(TArtPicture(I))).arg(Picture.width()).arg(Picture.height()),
+                   Words.constData(), int(Words.size()), 8);
+    }
+    const QImage& Icon = Pictures.back();
+    const QList<QRgb> Colours = Icon.colorTable();
+    WriteArray(Out, QStringLiteral("static const quint32 icon_colours[%1]").arg(Colours.size()),
+               Colours.constData(), int(Colours.size()), 8);
+    QList<uchar> Indices;
+    for (int Y = 0; Y < Icon.height(); ++Y)
+        for (int X = 0; X < Icon.width(); ++X)
+            Indices << uchar(Icon.pixelIndex(X, Y));
+    WriteArray(Out, QStringLiteral("alignas(4) static const uchar icon_indices[%1 * %2]")
+                        .arg(Icon.width()).arg(Icon.height()),
+               Indices.constData(), int(Indices.size()), 2);
+    Out << "struct TEmbeddedPicture {\n    int Width;\n    int Height;\n    const quint32* Pixels;\n};\n\n"
+        << "// The 24-bit pictures in the order of TArtPicture.\n"
+        << "static const TEmbeddedPicture EmbeddedPictures[] = {\n";
+    for (std::size_t I = 0; I + 1 < Pictures.size(); ++I)
+        Out << "    {" << Pictures[I].width() << ", " << Pictures[I].height() << ", "
+            << ArrayName(TArtPicture(I)) << "},\n";
+    Out << "};\n";
+    Out.flush();
+    return Text.toUtf8();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -69,10 +127,13 @@ int main(int argc, char* argv[])
     }
 
     bool Written = true;
+    std::array<QImage, ArtFileNames.size()> Pictures;
     for (std::size_t I = 0; I < ArtFileNames.size(); ++I) {
         const auto Which = static_cast<TArtPicture>(I);
-        Written &= WritePng(DrawPicture(Which), Folder.filePath(QLatin1String(ArtFileName(Which))));
+        Pictures[I] = DrawPicture(Which);
+        Written &= WritePng(Pictures[I], Folder.filePath(QLatin1String(ArtFileName(Which))));
     }
+    Written &= WriteFile(PixelArrays(Pictures), Folder.filePath(QLatin1String(PixelArraysFileName)));
     Written &= WriteFile(EncodeJpeg(DrawPausePicture(), PauseQuality),
                          Folder.filePath(QLatin1String(PauseFileName)));
     return Written ? 0 : 1;

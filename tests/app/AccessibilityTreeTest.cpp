@@ -292,7 +292,7 @@ void TAccessibilityTreeTest::boardFollowsMovesAndDifficulty()
 void TAccessibilityTreeTest::recordDialogNamesItsBox()
 {
     TRun Run;
-    TZadejForm& Dialog = Run.Program->ZadejForm;
+    TZadejForm& Dialog = Run.Program->ZadejForm();
     QAccessibleInterface* Edit = Of(Dialog.Edit1);
     const QString Prompt = "nejlepší čas. Zapište prosím svoje jméno:";
     QCOMPARE(Edit->role(), QAccessible::EditableText);
@@ -389,7 +389,7 @@ void TAccessibilityTreeTest::infoWindows()
 
     TRun Run;
     QVERIFY(Run.Exposed);
-    TInfoForm* Form = Window == "help" ? static_cast<TInfoForm*>(&Run.Program->HelpForm) : &Run.Program->AboutForm;
+    TInfoForm* Form = Window == "help" ? static_cast<TInfoForm*>(&Run.Program->HelpForm()) : &Run.Program->AboutForm();
     QAccessibleInterface* Panel = Of(Form->Panel1);
     for (int I = 0; I < Texts.size(); ++I)
         QCOMPARE(Describe(Panel->child(I)), Texts[I]);
@@ -429,8 +429,8 @@ void TAccessibilityTreeTest::windowNames()
     TRun Run;
     TProgram& Program = *Run.Program;
     const QHash<QString, QWidget*> Windows{{"main", &Program.MainForm}, {"best", &Program.BestForm},
-                                           {"record", &Program.ZadejForm}, {"help", &Program.HelpForm},
-                                           {"about", &Program.AboutForm}};
+                                           {"record", &Program.ZadejForm()}, {"help", &Program.HelpForm()},
+                                           {"about", &Program.AboutForm()}};
     QCOMPARE(Of(Windows.value(Window))->text(QAccessible::Name), Name);
 }
 
@@ -441,8 +441,8 @@ void TAccessibilityTreeTest::goneWindowsLeaveNoInterface()
     Press(TMainTree(*Run).Button("Nová hra"));
     std::vector<QAccessible::Id> Ids;
     std::vector<QAccessibleInterface*> Parents{Of(Run->Main), Of(&Run->Program->BestForm),
-                                               Of(&Run->Program->ZadejForm), Of(&Run->Program->HelpForm),
-                                               Of(&Run->Program->AboutForm)};
+                                               Of(&Run->Program->ZadejForm()), Of(&Run->Program->HelpForm()),
+                                               Of(&Run->Program->AboutForm())};
     while (!Parents.empty()) {
         QAccessibleInterface* Parent = Parents.back();
         Parents.pop_back();

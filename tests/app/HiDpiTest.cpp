@@ -208,7 +208,7 @@ void THiDpiTest::logicalSizes()
     QVERIFY(Run.Exposed);
     QWidget* Shown = Window == "main" ? static_cast<QWidget*>(Run.Main)
         : Window == "best"           ? static_cast<QWidget*>(&Run.Program->BestForm)
-                                     : static_cast<QWidget*>(&Run.Program->ZadejForm);
+                                     : static_cast<QWidget*>(&Run.Program->ZadejForm());
     QCOMPARE(Shown->size(), Size);
     const QPixmap Shot = Shown->grab();
     QCOMPARE(Shot.devicePixelRatio(), Scale);
@@ -286,9 +286,9 @@ void THiDpiTest::picturesAreCleanEnlargements()
     case TScene::Help:
     case TScene::About: {
         TForm* Form = Scene == TScene::BestPlayers ? static_cast<TForm*>(&Run.Program->BestForm)
-            : Scene == TScene::Record              ? static_cast<TForm*>(&Run.Program->ZadejForm)
-            : Scene == TScene::Help                ? static_cast<TForm*>(&Run.Program->HelpForm)
-                                                   : static_cast<TForm*>(&Run.Program->AboutForm);
+            : Scene == TScene::Record              ? static_cast<TForm*>(&Run.Program->ZadejForm())
+            : Scene == TScene::Help                ? static_cast<TForm*>(&Run.Program->HelpForm())
+                                                   : static_cast<TForm*>(&Run.Program->AboutForm());
         const TRun::TModal Seen = TRun::WhileModal(Form, [Form] { Form->ShowModal(); }, [&] {
             Window = Form;
             Check();

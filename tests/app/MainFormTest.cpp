@@ -24,7 +24,7 @@ void Play(TRun& Run, const QStringList& Steps)
         else if (Step == QLatin1String("hard"))
             QVERIFY(Run.Choose(Run.Main->ObtizTezka));
         else if (Step == QLatin1String("solve"))
-            Run.WhileModal(&Run.Program->ZadejForm, [&] { Run.Solve(); });
+            Run.WhileModal(&Run.Program->ZadejForm(), [&] { Run.Solve(); });
         else if (Step == QLatin1String("arrows")) {
             for (Qt::Key Key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Right})
                 QTest::keyClick(Run.Main->PuzzleGame1, Key);
@@ -86,8 +86,12 @@ void TMainFormTest::startUpWithEmptyStore()
     QVERIFY(!Main->Panel1->isVisible());
     QVERIFY(!Run.CoverInFront());
     QCOMPARE(QApplication::focusWidget(), Main->PuzzleGame1);
-    for (QWidget* Window : std::initializer_list<QWidget*>{&Run.Program->BestForm, &Run.Program->ZadejForm,
-                                                           &Run.Program->HelpForm, &Run.Program->AboutForm})
+    // The record dialog, help and about windows wait for their first use: start-up pays for none.
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        for (const char* Later : {"TZadejForm", "THelpForm", "TAboutForm"})
+            QVERIFY2(!Window->inherits(Later), Later);
+    for (QWidget* Window : std::initializer_list<QWidget*>{&Run.Program->BestForm, &Run.Program->ZadejForm(),
+                                                           &Run.Program->HelpForm(), &Run.Program->AboutForm()})
         QVERIFY(!Window->isVisible());
     // Opening makes the store; nothing is written at start.
     QVERIFY(QFile::exists(Run.StorePath()));
@@ -284,7 +288,7 @@ void TMainFormTest::recordCheck()
     Run.Click(Run.Main->NovaButon);
     Run.Tick(Seconds);
 
-    TZadejForm& Zadej = Run.Program->ZadejForm;
+    TZadejForm& Zadej = Run.Program->ZadejForm();
     QString ShownName;
     int DialogSize = 0;
     int DialogSeconds = 0;
@@ -329,8 +333,8 @@ void TMainFormTest::helpAndAboutModal()
 {
     TRun Run;
     QVERIFY(Run.Exposed);
-    QVERIFY(Run.WhileModal(&Run.Program->HelpForm, [&] { Run.Click(Run.Main->HelpButon); }).Shown);
-    QVERIFY(Run.WhileModal(&Run.Program->AboutForm, [&] { Run.Click(Run.Main->AboutButon); }).Shown);
+    QVERIFY(Run.WhileModal(&Run.Program->HelpForm(), [&] { Run.Click(Run.Main->HelpButon); }).Shown);
+    QVERIFY(Run.WhileModal(&Run.Program->AboutForm(), [&] { Run.Click(Run.Main->AboutButon); }).Shown);
     QVERIFY(Run.Main->isVisible());
 }
 

@@ -12,10 +12,15 @@
 
 namespace {
 
-// The raw bytes of a picture as the game carries them.
-QByteArray StoredBytes(const QString& FileName)
+// A file of art/pictures in the source tree.
+QString SourcePath(const QString& FileName)
 {
-    QFile File(":/art/" + FileName);
+    return qEnvironmentVariable("ZORVAK_SOURCE_DIR") + QStringLiteral("/art/pictures/") + FileName;
+}
+
+QByteArray FileBytes(const QString& Path)
+{
+    QFile File(Path);
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }
 
@@ -172,6 +177,39 @@ private slots:
             QCOMPARE(Picture.pixel(Corner), Green);
     }
 
+    // The pixels the program is built with are those of the PNG files, the pictures to review:
+    // the same format, colours and, for the icon, the same palette and indices.
+    void builtInPixelsAreThePngs_data() { generatorRebuildsEveryPicture_data(); }
+
+    void builtInPixelsAreThePngs()
+    {
+        QFETCH(int, Which);
+        const auto Picture = static_cast<TArtPicture>(Which);
+        const QImage Png(SourcePath(FileNameOf(Picture)));
+        QVERIFY(!Png.isNull());
+        const QImage BuiltIn = ArtPicture(Picture);
+        if (Picture == TArtPicture::Icon) {
+            QCOMPARE(BuiltIn.format(), Png.format());
+            QCOMPARE(BuiltIn.colorTable(), Png.colorTable());
+            QCOMPARE(BuiltIn.size(), Png.size());
+            for (int Y = 0; Y < Png.height(); ++Y)
+                for (int X = 0; X < Png.width(); ++X)
+                    QCOMPARE(BuiltIn.pixelIndex(X, Y), Png.pixelIndex(X, Y));
+        }
+        const QString Differs = Difference(BuiltIn, Png.convertToFormat(BuiltIn.format()));
+        QVERIFY2(Differs.isEmpty(), qPrintable(Differs));
+    }
+
+    // The arrays in the source tree are what the generator writes now, byte for byte.
+    void generatorWritesTheBuiltInPixels()
+    {
+        const QString Folder = RebuiltFolder();
+        QVERIFY2(!Folder.isEmpty(), "the generator failed");
+        const QByteArray Written = FileBytes(Folder + '/' + QLatin1String(PixelArraysFileName));
+        QVERIFY(!Written.isEmpty());
+        QVERIFY(Written == FileBytes(SourcePath(QLatin1String(PixelArraysFileName))));
+    }
+
     // The stored files themselves: 8-bit RGB without palette or alpha for the
     // 24-bit pictures, a palette for the icon.
     void storedPngColourTypes_data()
@@ -187,7 +225,7 @@ private slots:
     {
         QFETCH(QString, FileName);
         QFETCH(int, ColourType);
-        const QByteArray Data = StoredBytes(FileName);
+        const QByteArray Data = FileBytes(SourcePath(FileName));
         QVERIFY(Data.startsWith("\x89PNG\r\n\x1a\n"));
         QCOMPARE(Data.mid(12, 4), QByteArray("IHDR"));
         QCOMPARE(static_cast<int>(Data[24]), 8);  // bits per sample

@@ -108,6 +108,7 @@ private slots:
     void checkboxLooks_data();
     void checkboxLooks();
     void transparentOnlyExactColour();
+    void changedPictureShowsItsOwnPixels();
     void mouseTakesOnlyOpaquePixels_data();
     void mouseTakesOnlyOpaquePixels();
     void fractionalPositionsFallInTheirPixel_data();
@@ -250,6 +251,26 @@ void TJetControlsTest::transparentOnlyExactColour()
     for (const QPoint Corner : {QPoint(0, 0), QPoint(79, 0), QPoint(0, 24), QPoint(79, 24), QPoint(6, 5)})
         QCOMPARE(QColor(Look.pixel(Corner)), FaceColor);
     QCOMPARE(QColor(Look.pixel(5, 5)), QColor(0x00, 0xFE, 0x00));
+}
+
+// Controls showing one picture share its drawn copy; a picture changed since is a picture of
+// its own, and each control shows the pixels it was given.
+void TJetControlsTest::changedPictureShowsItsOwnPixels()
+{
+    const QPoint Spot(8, 4);
+    QImage Picture = CornerPicture(ButtonSize, UpColour);
+    TFixture<TJetButton> First;
+    First.Control->SetBitmapUp(Picture);
+    QVERIFY(First.Show());
+    QCOMPARE(QColor(First.Look().pixel(Spot)), QColor(UpColour));
+
+    Picture.setPixel(Spot, OverColour);
+    TFixture<TJetButton> Second;
+    Second.Control->SetBitmapUp(Picture);
+    QVERIFY(Second.Show());
+    QCOMPARE(QColor(Second.Look().pixel(Spot)), QColor(OverColour));
+    First.Control->SetCaption(QStringLiteral("Nová hra"));
+    QCOMPARE(QColor(First.Look().pixel(Spot)), QColor(UpColour));
 }
 
 void TJetControlsTest::mouseTakesOnlyOpaquePixels_data()

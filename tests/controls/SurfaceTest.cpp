@@ -33,6 +33,20 @@ TImage* AddImage(TSurface* Surface, QRect Bounds, QRgb Colour)
     return Image;
 }
 
+// A label that counts how often its size rule runs, which is when it measures its font.
+class TCountingLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+    mutable int Measured = 0;
+
+protected:
+    QSize AdjustedSize(QSize Requested) const override
+    {
+        ++Measured;
+        return TLabel::AdjustedSize(Requested);
+    }
+};
+
 } // namespace
 
 class TSurfaceTest : public QObject {
@@ -51,6 +65,8 @@ private slots:
     void glassButtonShowsWhatLiesBeneath();
     void pointerIntoChildWindowLeavesButton();
     void editBox();
+    void hiddenSurfaceMeasuresLate_data();
+    void hiddenSurfaceMeasuresLate();
 };
 
 void TSurfaceTest::drawingOrder()
@@ -305,3 +321,49 @@ void TSurfaceTest::editBox()
 
 QTEST_MAIN(TSurfaceTest)
 #include "SurfaceTest.moc"
+
+void TSurfaceTest::hiddenSurfaceMeasuresLate_data()
+{
+    QTest::addColumn<QString>("Asked");
+    QTest::newRow("size asked while hidden") << "size";
+    QTest::newRow("window shown") << "show";
+}
+
+// On a hidden window a label measures nothing while it is made and changed, but once, when its
+// size is asked for or the window shows; it then has the size and look of the same label
+// made on a shown window, and the auto-sized panel around it follows.
+void TSurfaceTest::hiddenSurfaceMeasuresLate()
+{
+    QFETCH(QString, Asked);
+    struct TSide {
+        TForm Form;
+        TPanel* Panel;
+        TCountingLabel* Label;
+    };
+    TSide Shown, Hidden;
+    Shown.Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Shown.Form));
+    for (TSide* Side : {&Shown, &Hidden}) {
+        Side->Form.SetClientSize(200, 60);
+        Side->Panel = new TPanel(&Side->Form);
+        Side->Panel->SetBorderLine(true);
+        Side->Panel->SetAutoSize(true);
+        if (Side == &Shown)
+            Side->Panel->show();
+        Side->Label = new TCountingLabel(Side->Panel);
+        Side->Label->SetFont(MakeFont(QStringLiteral("Arial"), 13, true));
+        Side->Label->SetBounds(8, 6, 0, 0);
+        Side->Label->SetCaption(QStringLiteral("Nejlepší hráči"));
+    }
+    QVERIFY(Shown.Label->Measured >= 3);
+    QCOMPARE(Hidden.Label->Measured, 0);
+
+    if (Asked == QLatin1String("show")) {
+        Hidden.Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Hidden.Form));
+    }
+    QCOMPARE(Hidden.Label->BoundsRect(), Shown.Label->BoundsRect());
+    QCOMPARE(Hidden.Label->Measured, 1);
+    QCOMPARE(Hidden.Panel->size(), Shown.Panel->size());
+    QCOMPARE(Grab(&Hidden.Form), Grab(&Shown.Form));
+}

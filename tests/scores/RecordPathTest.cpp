@@ -62,7 +62,7 @@ void TRecordPathTest::gameAgainstTheBestTime()
 
     auto Program = std::make_unique<TProgram>();
     TMainForm& Main = Program->MainForm;
-    TZadejForm& Zadej = Program->ZadejForm;
+    TZadejForm& Zadej = Program->ZadejForm();
     TBestForm& Best = Program->BestForm;
     Main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Main));

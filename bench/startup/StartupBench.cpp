@@ -1,0 +1,411 @@
+// Start-up benchmark: on a private Xvfb, starts each program in turn, round after round, and
+// times it from exec to the first paint that shows its finished look, the look it settles in
+// once nothing has drawn for a while. The X server's damage reports say when something drew;
+// only then is the window's rectangle read and compared, so watching costs the programs
+// nothing while they work. Also reads each program's peak resident memory (VmHWM) and the
+// processor time its threads had used by that paint, which depends less on the machine's
+// load than the wall-clock time does.
+//
+//   bench_startup [--runs N] [--save DIR] ["NAME=PROGRAM ARG..." ...]
+//
+// Without programs it measures the bare window, the text floor and the game. Ratios are to
+// the program named "floor", or to the first: of the medians, and the median of the ratios
+// of the runs made in the same round. --save writes each finished look to DIR/NAME.ppm.
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Where both programs put their 333 x 281 window.
+constexpr int WindowLeft = 200, WindowTop = 126, WindowWidth = 333, WindowHeight = 281;
+// Nothing drawn for this long: the look has settled.
+constexpr auto SettleTime = std::chrono::milliseconds(1500);
+constexpr auto StartTimeout = std::chrono::seconds(20);
+
+using TClock = std::chrono::steady_clock;
+using TPixels = std::vector<uint32_t>;
+
+[[noreturn]] void Fail(const std::string& Message)
+{
+    std::fprintf(stderr, "bench_startup: %s\n", Message.c_str());
+    std::exit(1);
+}
+
+struct TProgram {
+    std::string Name;
+    std::vector<std::string> Command;
+    TPixels Look;
+    std::vector<double> Millis;
+    std::vector<double> CpuMillis;
+    std::vector<double> PeakMiB;
+};
+
+TProgram ParseProgram(const std::string& Spec)
+{
+    const auto Equals = Spec.find('=');
+    if (Equals == std::string::npos)
+        Fail("a program is NAME=COMMAND: " + Spec);
+    TProgram Program;
+    Program.Name = Spec.substr(0, Equals);
+    std::istringstream Words(Spec.substr(Equals + 1));
+    for (std::string Word; Words >> Word;)
+        Program.Command.push_back(Word);
+    if (Program.Command.empty())
+        Fail("no command for " + Program.Name);
+    return Program;
+}
+
+class TXvfb {
+public:
+    TXvfb()
+    {
+        int Pipe[2];
+        if (pipe(Pipe) != 0)
+            Fail("pipe");
+        const std::string Fd = std::to_string(Pipe[1]);
+        std::vector<std::string> Args = {"Xvfb", "-displayfd", Fd, "-screen", "0", "1024x768x24",
+                                         "-nolisten", "tcp", "-noreset"};
+        FPid = Spawn(Args, environ, /*KeepFd=*/Pipe[1]);
+        close(Pipe[1]);
+        std::string Number;
+        char C;
+        while (read(Pipe[0], &C, 1) == 1 && C != '\n')
+            Number += C;
+        close(Pipe[0]);
+        if (Number.empty())
+            Fail("Xvfb did not start");
+        FDisplay = ":" + Number;
+    }
+    ~TXvfb()
+    {
+        kill(FPid, SIGTERM);
+        waitpid(FPid, nullptr, 0);
+    }
+    const std::string& Display() const { return FDisplay; }
+
+    static pid_t Spawn(const std::vector<std::string>& Args, char** Env, int KeepFd = -1)
+    {
+        std::vector<char*> Argv;
+        for (const std::string& Arg : Args)
+            Argv.push_back(const_cast<char*>(Arg.c_str()));
+        Argv.push_back(nullptr);
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        const int Null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        posix_spawn_file_actions_adddup2(&Actions, Null, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&Actions, Null, STDERR_FILENO);
+        (void)KeepFd; // a pipe end without O_CLOEXEC stays open in the child
+        pid_t Pid;
+        const int Error = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Env);
+        posix_spawn_file_actions_destroy(&Actions);
+        close(Null);
+        if (Error != 0)
+            Fail("cannot start " + Args[0] + ": " + std::strerror(Error));
+        return Pid;
+    }
+
+private:
+    pid_t FPid = 0;
+    std::string FDisplay;
+};
+
+class TWatcher {
+public:
+    explicit TWatcher(const std::string& Display)
+    {
+        FConnection = xcb_connect(Display.c_str(), nullptr);
+        if (xcb_connection_has_error(FConnection))
+            Fail("cannot connect to " + Display);
+        FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+        const xcb_query_extension_reply_t* Damage = xcb_get_extension_data(FConnection, &xcb_damage_id);
+        if (!Damage || !Damage->present)
+            Fail("the X server has no DAMAGE extension");
+        FDamageEvent = Damage->first_event + XCB_DAMAGE_NOTIFY;
+        free(xcb_damage_query_version_reply(FConnection, xcb_damage_query_version(FConnection, 1, 1), nullptr));
+        FDamage = xcb_generate_id(FConnection);
+        xcb_damage_create(FConnection, FDamage, FRoot, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        xcb_flush(FConnection);
+    }
+    ~TWatcher() { xcb_disconnect(FConnection); }
+
+    TPixels Read()
+    {
+        xcb_get_image_reply_t* Reply = xcb_get_image_reply(
+            FConnection,
+            xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FRoot, WindowLeft, WindowTop,
+                          WindowWidth, WindowHeight, ~0u),
+            nullptr);
+        if (!Reply)
+            Fail("GetImage failed");
+        const auto* Data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(Reply));
+        TPixels Pixels(Data, Data + WindowWidth * WindowHeight);
+        free(Reply);
+        for (uint32_t& Pixel : Pixels)
+            Pixel &= 0xFFFFFFu;
+        return Pixels;
+    }
+
+    // Waits until something draws, at most until Deadline; false when nothing did.
+    bool WaitForDamage(TClock::time_point Deadline)
+    {
+        for (;;) {
+            while (xcb_generic_event_t* Event = xcb_poll_for_event(FConnection)) {
+                const bool Damaged = (Event->response_type & 0x7F) == FDamageEvent;
+                free(Event);
+                if (Damaged) {
+                    // Rearms the report for the next drawing.
+                    xcb_damage_subtract(FConnection, FDamage, XCB_NONE, XCB_NONE);
+                    xcb_flush(FConnection);
+                    return true;
+                }
+            }
+            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - TClock::now());
+            if (Left.count() <= 0)
+                return false;
+            pollfd Fd{xcb_get_file_descriptor(FConnection), POLLIN, 0};
+            poll(&Fd, 1, int(Left.count()) + 1);
+            if (xcb_connection_has_error(FConnection))
+                Fail("lost the X server");
+        }
+    }
+
+private:
+    xcb_connection_t* FConnection;
+    xcb_window_t FRoot;
+    xcb_damage_damage_t FDamage;
+    uint8_t FDamageEvent;
+};
+
+class TRunner {
+public:
+    TRunner(const std::string& Display, const std::string& ConfigHome)
+    {
+        for (char** Var = environ; *Var; ++Var) {
+            const std::string Entry = *Var;
+            for (const char* Drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "XDG_CONFIG_HOME="})
+                if (Entry.rfind(Drop, 0) == 0)
+                    goto Skip;
+            FEnvStrings.push_back(Entry);
+        Skip:;
+        }
+        FEnvStrings.push_back("DISPLAY=" + Display);
+        FEnvStrings.push_back("QT_QPA_PLATFORM=xcb");
+        // The game's store lies in a folder of the run's own, never the player's.
+        FEnvStrings.push_back("XDG_CONFIG_HOME=" + ConfigHome);
+        for (std::string& Entry : FEnvStrings)
+            FEnv.push_back(Entry.data());
+        FEnv.push_back(nullptr);
+    }
+
+    pid_t Start(const TProgram& Program) { return TXvfb::Spawn(Program.Command, FEnv.data()); }
+
+private:
+    std::vector<std::string> FEnvStrings;
+    std::vector<char*> FEnv;
+};
+
+double PeakMiB(pid_t Pid)
+{
+    std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
+    for (std::string Line; std::getline(Status, Line);)
+        if (Line.rfind("VmHWM:", 0) == 0)
+            return std::atof(Line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// The processor time all the program's threads have had so far.
+double CpuMillis(pid_t Pid)
+{
+    const std::string Tasks = "/proc/" + std::to_string(Pid) + "/task";
+    double Nanoseconds = 0;
+    if (DIR* Dir = opendir(Tasks.c_str())) {
+        while (const dirent* Entry = readdir(Dir)) {
+            if (Entry->d_name[0] == '.')
+                continue;
+            std::ifstream Stat(Tasks + "/" + Entry->d_name + "/schedstat");
+            double OnCpu = 0;
+            if (Stat >> OnCpu)
+                Nanoseconds += OnCpu;
+        }
+        closedir(Dir);
+    }
+    return Nanoseconds / 1e6;
+}
+
+void Stop(pid_t Pid)
+{
+    kill(Pid, SIGTERM);
+    waitpid(Pid, nullptr, 0);
+}
+
+// Lets the screen settle after a program has gone: nothing drawn for a while.
+void Quiet(TWatcher& Watcher, std::chrono::milliseconds For)
+{
+    while (Watcher.WaitForDamage(TClock::now() + For)) {
+    }
+}
+
+// Learns the program's finished look: the window's rectangle once nothing drew for a while.
+void LearnLook(TProgram& Program, TRunner& Runner, TWatcher& Watcher)
+{
+    const pid_t Pid = Runner.Start(Program);
+    const auto Deadline = TClock::now() + StartTimeout;
+    bool Drawn = false;
+    while (TClock::now() < Deadline) {
+        if (Watcher.WaitForDamage(TClock::now() + SettleTime))
+            Drawn = true;
+        else if (Drawn)
+            break;
+    }
+    Program.Look = Watcher.Read();
+    Stop(Pid);
+    if (!Drawn)
+        Fail(Program.Name + " drew nothing");
+    Quiet(Watcher, std::chrono::milliseconds(300));
+}
+
+void TimeOne(TProgram& Program, TRunner& Runner, TWatcher& Watcher)
+{
+    if (Watcher.Read() == Program.Look)
+        Fail("the screen shows " + Program.Name + " before it starts");
+    const auto Start = TClock::now();
+    const pid_t Pid = Runner.Start(Program);
+    const auto Deadline = Start + StartTimeout;
+    std::optional<TClock::time_point> Shown;
+    while (!Shown && Watcher.WaitForDamage(Deadline))
+        if (Watcher.Read() == Program.Look)
+            Shown = TClock::now();
+    if (!Shown) {
+        Stop(Pid);
+        Fail(Program.Name + " never showed its finished look");
+    }
+    Program.CpuMillis.push_back(CpuMillis(Pid));
+    Program.Millis.push_back(std::chrono::duration<double, std::milli>(*Shown - Start).count());
+    // What the program keeps doing after its first paint counts towards its peak too.
+    Quiet(Watcher, std::chrono::milliseconds(300));
+    Program.PeakMiB.push_back(PeakMiB(Pid));
+    Stop(Pid);
+    Quiet(Watcher, std::chrono::milliseconds(150));
+}
+
+double Median(std::vector<double> Values)
+{
+    std::sort(Values.begin(), Values.end());
+    const std::size_t N = Values.size();
+    return N % 2 ? Values[N / 2] : (Values[N / 2 - 1] + Values[N / 2]) / 2;
+}
+
+void SaveLook(const TProgram& Program, const std::string& Dir)
+{
+    std::ofstream Out(Dir + "/" + Program.Name + ".ppm", std::ios::binary);
+    Out << "P6\n" << WindowWidth << ' ' << WindowHeight << "\n255\n";
+    for (uint32_t Pixel : Program.Look) {
+        const char Rgb[3] = {char(Pixel >> 16), char(Pixel >> 8), char(Pixel)};
+        Out.write(Rgb, 3);
+    }
+}
+
+std::string LoadAverage()
+{
+    std::ifstream Load("/proc/loadavg");
+    std::string One, Five, Fifteen;
+    Load >> One >> Five >> Fifteen;
+    return One + " " + Five + " " + Fifteen;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int Runs = 21;
+    std::string SaveDir;
+    std::vector<TProgram> Programs;
+    for (int I = 1; I < argc; ++I) {
+        const std::string Arg = argv[I];
+        if (Arg == "--runs" && I + 1 < argc)
+            Runs = std::max(1, std::atoi(argv[++I]));
+        else if (Arg == "--save" && I + 1 < argc)
+            SaveDir = argv[++I];
+        else if (Arg.rfind("--", 0) == 0)
+            Fail("usage: bench_startup [--runs N] [--save DIR] [\"NAME=PROGRAM ARG...\" ...]");
+        else
+            Programs.push_back(ParseProgram(Arg));
+    }
+    if (Programs.empty())
+        for (const char* Spec : {"bare=" ZORVAK_TEXT_FLOOR " --bare", "floor=" ZORVAK_TEXT_FLOOR,
+                                 "game=" ZORVAK_GAME})
+            Programs.push_back(ParseProgram(Spec));
+
+    char ConfigTemplate[] = "/tmp/bench_startup.XXXXXX";
+    if (!mkdtemp(ConfigTemplate))
+        Fail("mkdtemp");
+    const std::string ConfigHome = ConfigTemplate;
+
+    const std::string LoadBefore = LoadAverage();
+    {
+        TXvfb Xvfb;
+        TWatcher Watcher(Xvfb.Display());
+        TRunner Runner(Xvfb.Display(), ConfigHome);
+        Quiet(Watcher, std::chrono::milliseconds(300));
+        for (TProgram& Program : Programs) {
+            LearnLook(Program, Runner, Watcher);
+            if (!SaveDir.empty())
+                SaveLook(Program, SaveDir);
+        }
+        // Alternating, and each round in another order, so that a change in the machine's
+        // load falls on every program alike.
+        for (int Round = 0; Round < Runs; ++Round)
+            for (std::size_t I = 0; I < Programs.size(); ++I)
+                TimeOne(Programs[(I + Round) % Programs.size()], Runner, Watcher);
+    }
+    std::string Remove = "rm -rf '" + ConfigHome + "'";
+    if (std::system(Remove.c_str()) != 0)
+        std::fprintf(stderr, "bench_startup: could not remove %s\n", ConfigHome.c_str());
+
+    std::printf("start-up to first settled paint, %d alternating runs each; load average %s before, %s after\n",
+                Runs, LoadBefore.c_str(), LoadAverage().c_str());
+    const TProgram* Base = &Programs.front();
+    for (const TProgram& Program : Programs)
+        if (Program.Name == "floor")
+            Base = &Program;
+    std::printf("%-10s %9s %7s %7s %7s %7s %7s %7s %9s %7s\n", "program", "median ms", "min", "max", "ratio",
+                "paired", "cpu ms", "ratio", "peak MiB", "ratio");
+    const double BaseMillis = Median(Base->Millis);
+    const double BaseCpu = Median(Base->CpuMillis);
+    const double BaseMiB = Median(Base->PeakMiB);
+    for (const TProgram& Program : Programs) {
+        std::vector<double> Paired;
+        for (int Round = 0; Round < Runs; ++Round)
+            Paired.push_back(Program.Millis[Round] / Base->Millis[Round]);
+        const double Millis = Median(Program.Millis);
+        const double Cpu = Median(Program.CpuMillis);
+        const double MiB = Median(Program.PeakMiB);
+        std::printf("%-10s %9.1f %7.1f %7.1f %7.3f %7.3f %7.1f %7.3f %9.2f %7.3f\n", Program.Name.c_str(),
+                    Millis, *std::min_element(Program.Millis.begin(), Program.Millis.end()),
+                    *std::max_element(Program.Millis.begin(), Program.Millis.end()), Millis / BaseMillis,
+                    Median(Paired), Cpu, Cpu / BaseCpu, MiB, MiB / BaseMiB);
+    }
+    return 0;
+}
