@@ -19,6 +19,8 @@
 #include <QAccessible>
 #include <QLineEdit>
 
+#include <functional>
+
 namespace {
 
 // The first interface below Root, depth first, with that role and name.
@@ -349,25 +351,28 @@ void TAccessibilityTreeTest::modalWindowsOpenAfterTheCall()
 
     TRun Run;
     QVERIFY(Run.Exposed);
-    const QHash<QString, TForm*> Windows{
-        {"best", &Run.Program->BestForm}, {"help", &Run.Program->HelpForm}, {"about", &Run.Program->AboutForm}};
-    TForm* Form = Windows.value(Window);
+    // Help and about are made at their first use, so each is looked up only when asked for.
+    TProgram& Program = *Run.Program;
+    const QHash<QString, std::function<TForm*()>> Windows{{"best", [&] { return &Program.BestForm; }},
+                                                          {"help", [&] { return &Program.HelpForm(); }},
+                                                          {"about", [&] { return &Program.AboutForm(); }}};
+    const auto Form = Windows.value(Window);
     QAccessibleInterface* Opener = TMainTree(Run).Button(Button);
     QVERIFY(Opener);
     // The reader's call returns with the window still to come, so that it is answered while the
     // window runs its modal loop.
     Opener->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QVERIFY(!Form->isVisible());
+    QVERIFY(!Form()->isVisible());
     QString Close;
-    const bool Shown = TRun::During([] { QCoreApplication::processEvents(); }, [&] { return Form->isVisible(); },
+    const bool Shown = TRun::During([] { QCoreApplication::processEvents(); }, [&] { return Form()->isVisible(); },
                                     [&] {
-                                        QAccessibleInterface* Button = Find(Of(Form), QAccessible::Button, "Zavřít");
+                                        QAccessibleInterface* Button = Find(Of(Form()), QAccessible::Button, "Zavřít");
                                         Close = Describe(Button);
                                         Press(Button);
                                     });
     QVERIFY(Shown);
     QCOMPARE(Close, QString("Button \"Zavřít\""));
-    QVERIFY(!Form->isVisible());
+    QVERIFY(!Form()->isVisible());
 }
 
 void TAccessibilityTreeTest::infoWindows_data()
