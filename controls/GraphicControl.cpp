@@ -37,8 +37,28 @@ void TGraphicControl::SetBoundsRect(const QRect& Value)
         return;
     Invalidate();
     FBounds = Value;
+    FInkMargins = InkBeyondBounds();
     Invalidate();
     FParent->ControlChanged(this);
+}
+
+QMargins TGraphicControl::InkBeyondBounds() const
+{
+    const QRect Ink = InkArea();
+    if (Ink.isEmpty())
+        return {};
+    return QMargins(std::max(0, -Ink.left()), std::max(0, -Ink.top()),
+                    std::max(0, Ink.right() - (Width() - 1)), std::max(0, Ink.bottom() - (Height() - 1)));
+}
+
+void TGraphicControl::UpdateInk()
+{
+    const QMargins Value = InkBeyondBounds();
+    if (Value == FInkMargins)
+        return;
+    Invalidate();
+    FInkMargins = Value;
+    Invalidate();
 }
 
 void TGraphicControl::SetVisible(bool Value)
@@ -56,7 +76,7 @@ void TGraphicControl::SetVisible(bool Value)
 void TGraphicControl::Invalidate() const
 {
     if (FVisible && !FBounds.isEmpty())
-        FParent->InvalidateClientRect(FBounds);
+        FParent->InvalidateClientRect(InkRect());
 }
 
 void TGraphicControl::SetAccessibleName(const QString& Value)

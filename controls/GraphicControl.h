@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QMargins>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -28,6 +29,9 @@ public:
     int Width() const { return FBounds.width(); }
     int Height() const { return FBounds.height(); }
     QRect BoundsRect() const { return FBounds; }
+    // Where the control may draw: its rectangle and what its ink needs beyond it (the caron
+    // of a capital above the text line, say). Only the rectangle counts for layout and mouse.
+    QRect InkRect() const { return FBounds.marginsAdded(FInkMargins); }
     // A control with a size rule of its own keeps Left and Top and may take another size.
     void SetBounds(int Left, int Top, int Width, int Height);
 
@@ -57,8 +61,12 @@ protected:
     void NotifyAccessible(QAccessible::Event Type) const;
     void NotifyAccessibleState(QAccessible::State Changed) const;
 
-    // Draws in the control's own coordinates, clipped to its rectangle.
+    // Draws in the control's own coordinates, clipped to its ink rectangle.
     virtual void Paint(QPainter& Painter) const = 0;
+    // What the drawing may cover, in own coordinates; the rectangle is always included.
+    virtual QRect InkArea() const { return {}; }
+    // Takes the new ink area after what it depends on has changed, repainting old and new.
+    void UpdateInk();
     // The size the control takes when given Requested; the default keeps it.
     virtual QSize AdjustedSize(QSize Requested) const { return Requested; }
     // Re-applies the size rule after what it depends on has changed.
@@ -75,9 +83,11 @@ protected:
 
 private:
     void SetBoundsRect(const QRect& Value);
+    QMargins InkBeyondBounds() const;
 
     TSurface* FParent;
     QRect FBounds;
+    QMargins FInkMargins;
     QSize FRequestedSize;
     bool FVisible = true;
     QString FAccessibleName;

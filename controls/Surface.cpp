@@ -145,11 +145,12 @@ void TSurface::paintEvent(QPaintEvent* Event)
         if (!Control->Visible() || Control->BoundsRect().isEmpty())
             continue;
         // A control wholly hidden, by a child window over it for one, is not asked to draw.
-        if (!Dirty.intersects(Control->BoundsRect().translated(Client.topLeft())))
+        const QRect Ink = Control->InkRect();
+        if (!Dirty.intersects(Ink.translated(Client.topLeft())))
             continue;
         Painter.save();
         Painter.translate(Client.topLeft() + Control->BoundsRect().topLeft());
-        Painter.setClipRect(QRect(QPoint(0, 0), Control->BoundsRect().size()), Qt::IntersectClip);
+        Painter.setClipRect(Ink.translated(-Control->BoundsRect().topLeft()), Qt::IntersectClip);
         Control->Paint(Painter);
         Painter.restore();
     }

@@ -2,6 +2,7 @@
 
 // Pictures and mouse helpers shared by the controls' tests.
 
+#include <QBackingStore>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -59,6 +60,15 @@ inline void MouseClick(QWidget* Widget, QPoint Pos, Qt::MouseButton Button = Qt:
 inline QImage Grab(QWidget* Widget)
 {
     return Widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window shows now, made by the partial repaints so far; Grab draws it whole afresh.
+inline QImage ShownImage(QWidget* Window)
+{
+    const QPaintDevice* Store = Window->backingStore()->paintDevice();
+    if (!Store || Store->devType() != QInternal::Image)
+        return QImage();
+    return static_cast<const QImage*>(Store)->convertToFormat(QImage::Format_RGB32);
 }
 
 // The smallest rectangle holding every pixel of the colour.
