@@ -9,6 +9,7 @@
 #include "controls/Fonts.h"
 
 #include <QApplication>
+#include <QPainter>
 
 #include <csignal>
 #include <map>
@@ -121,6 +122,7 @@ private slots:
     void bestWindowKeysDoNothing();
     void bestWindowLook();
     void longNameRunsUnderTimeAndIsCut();
+    void czechNamesShowWholeLetters();
     void recordDialogLookAndPlace();
     void okButtonPictures_data();
     void okButtonPictures();
@@ -535,6 +537,35 @@ void TRecordWindowsTest::longNameRunsUnderTimeAndIsCut()
     const QRect Beyond(Time.right() + 1, Time.top(), Long.width() - 2 - Time.right(), Time.height());
     QVERIFY(InkBox(Long, Beyond).right() >= Long.width() - 2 - 10);
     QVERIFY(EdgeIs(Long, BorderLineColor));
+}
+
+// Names a player typed keep every caron and acute of their capitals, above the label's box too.
+void TRecordWindowsTest::czechNamesShowWholeLetters()
+{
+    TRecordRun Run;
+    TBestForm& Best = Run.Best;
+    Best.LehkaNLabel->SetCaption(QString::fromUtf8("Žaneta"));
+    Best.StredniNLabel->SetCaption(QString::fromUtf8("Řehoř"));
+    Best.TezkaNLabel->SetCaption(QString::fromUtf8("ŮČŘŠŽĚĎŤŇÁÉÍÓÚÝ"));
+    const QImage Look = Grab(&Best);
+    SaveLook(Look, "best_players_czech_names");
+
+    for (const TLabel* Name : {Best.LehkaNLabel, Best.StredniNLabel, Best.TezkaNLabel}) {
+        const QRect Box = OnWindow(Best.Panel1, Name->BoundsRect());
+        const QRect Around = Box.adjusted(-3, -4, 3, 4);
+        QImage Expected(Around.size(), QImage::Format_RGB32);
+        Expected.fill(FaceColor);
+        QPainter Painter(&Expected);
+        Painter.setFont(Name->Font());
+        Painter.setPen(Name->FontColor());
+        Painter.drawText(Box.translated(-Around.topLeft()), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                         Name->Caption());
+        Painter.end();
+        QVERIFY2(Look.copy(Around) == Expected, qPrintable(Name->Caption()));
+    }
+    // The capitals' accents stand above the box of the last name.
+    const QRect Last = OnWindow(Best.Panel1, Best.TezkaNLabel->BoundsRect());
+    QVERIFY(!InkBox(Look, QRect(Last.left(), Last.top() - 3, Last.width(), 3)).isEmpty());
 }
 
 // ---- The record dialog's look -------------------------------------------------------------------
