@@ -3,7 +3,9 @@
 #include "controls/Colors.h"
 #include "controls/GraphicControl.h"
 
+#include <QApplication>
 #include <QChildEvent>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QtMath>
 #include <QPaintEvent>
@@ -243,6 +245,29 @@ void TSurface::mouseReleaseEvent(QMouseEvent* Event)
         if (ClientRect().contains(Pos) && OnClick)
             OnClick();
     }
+}
+
+// The pointer may come back without moving: a window over it went away, say. Only moves
+// and presses would tell the controls otherwise.
+void TSurface::enterEvent(QEnterEvent* Event)
+{
+    if (!FCaptured)
+        SetHovered(ControlAt(PixelAt(Event->position())));
+    QWidget::enterEvent(Event);
+}
+
+void TSurface::changeEvent(QEvent* Event)
+{
+    if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+        HoverAtCursor();
+    QWidget::changeEvent(Event);
+}
+
+void TSurface::HoverAtCursor()
+{
+    const QPoint Global = QCursor::pos();
+    if (!FCaptured && isVisible() && QApplication::widgetAt(Global) == this)
+        SetHovered(ControlAt(mapFromGlobal(Global)));
 }
 
 void TSurface::leaveEvent(QEvent* Event)
