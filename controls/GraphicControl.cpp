@@ -37,9 +37,16 @@ void TGraphicControl::SetBoundsRect(const QRect& Value)
         return;
     Invalidate();
     FBounds = Value;
-    FInkMargins = InkBeyondBounds();
+    FInkMargins.reset();
     Invalidate();
     FParent->ControlChanged(this);
+}
+
+QRect TGraphicControl::InkRect() const
+{
+    if (!FInkMargins)
+        FInkMargins = InkBeyondBounds();
+    return FBounds.marginsAdded(*FInkMargins);
 }
 
 QMargins TGraphicControl::InkBeyondBounds() const
@@ -53,11 +60,11 @@ QMargins TGraphicControl::InkBeyondBounds() const
 
 void TGraphicControl::UpdateInk()
 {
-    const QMargins Value = InkBeyondBounds();
-    if (Value == FInkMargins)
+    // Never measured, it was never drawn: nothing of the old ink to repaint.
+    if (!FInkMargins)
         return;
     Invalidate();
-    FInkMargins = Value;
+    FInkMargins.reset();
     Invalidate();
 }
 
@@ -75,7 +82,8 @@ void TGraphicControl::SetVisible(bool Value)
 
 void TGraphicControl::Invalidate() const
 {
-    if (FVisible && !FBounds.isEmpty())
+    // A hidden surface paints everything when shown, and needs no measuring before.
+    if (FVisible && !FBounds.isEmpty() && FParent->isVisible())
         FParent->InvalidateClientRect(InkRect());
 }
 

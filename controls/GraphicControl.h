@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QPainter;
 class TSurface;
 
@@ -31,7 +33,8 @@ public:
     QRect BoundsRect() const { return FBounds; }
     // Where the control may draw: its rectangle and what its ink needs beyond it (the caron
     // of a capital above the text line, say). Only the rectangle counts for layout and mouse.
-    QRect InkRect() const { return FBounds.marginsAdded(FInkMargins); }
+    // Measured when first asked for: a window never shown never measures its texts.
+    QRect InkRect() const;
     // A control with a size rule of its own keeps Left and Top and may take another size.
     void SetBounds(int Left, int Top, int Width, int Height);
 
@@ -65,7 +68,7 @@ protected:
     virtual void Paint(QPainter& Painter) const = 0;
     // What the drawing may cover, in own coordinates; the rectangle is always included.
     virtual QRect InkArea() const { return {}; }
-    // Takes the new ink area after what it depends on has changed, repainting old and new.
+    // Forgets the ink area after what it depends on has changed, repainting old and new.
     void UpdateInk();
     // The size the control takes when given Requested; the default keeps it.
     virtual QSize AdjustedSize(QSize Requested) const { return Requested; }
@@ -87,7 +90,8 @@ private:
 
     TSurface* FParent;
     QRect FBounds;
-    QMargins FInkMargins;
+    // Known once measured, and kept until a change repaints both the old and the new ink.
+    mutable std::optional<QMargins> FInkMargins;
     QSize FRequestedSize;
     bool FVisible = true;
     QString FAccessibleName;
