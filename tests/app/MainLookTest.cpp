@@ -6,8 +6,6 @@
 #include "art/Art.h"
 #include "controls/Colors.h"
 
-#include <QPainter>
-
 #include <optional>
 
 namespace {
@@ -277,14 +275,7 @@ void TMainLookTest::clockCaptionWholeLetters()
     const QRect Box = Label->BoundsRect();
     QCOMPARE(Box.topLeft(), QPoint(144, 34));
     const QRect Around = Box.adjusted(-3, -3, 3, 3);
-    QImage Expected(Around.size(), QImage::Format_RGB32);
-    Expected.fill(Face);
-    QPainter Painter(&Expected);
-    Painter.setFont(Label->Font());
-    Painter.setPen(Label->FontColor());
-    Painter.drawText(Box.translated(-Around.topLeft()), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Label->Caption());
-    Painter.end();
-    QCOMPARE(Shot.copy(Around), Expected);
+    QCOMPARE(Shot.copy(Around), UncutText(Around, FaceColor, Box, Label->Font(), Label->FontColor(), Label->Caption()));
     QVERIFY(!Ink(Shot, Span(Box.left(), 33, Box.left() + 10, 33), Face).isEmpty());
 }
 

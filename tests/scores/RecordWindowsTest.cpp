@@ -9,7 +9,6 @@
 #include "controls/Fonts.h"
 
 #include <QApplication>
-#include <QPainter>
 
 #include <csignal>
 #include <map>
@@ -553,15 +552,8 @@ void TRecordWindowsTest::czechNamesShowWholeLetters()
     for (const TLabel* Name : {Best.LehkaNLabel, Best.StredniNLabel, Best.TezkaNLabel}) {
         const QRect Box = OnWindow(Best.Panel1, Name->BoundsRect());
         const QRect Around = Box.adjusted(-3, -4, 3, 4);
-        QImage Expected(Around.size(), QImage::Format_RGB32);
-        Expected.fill(FaceColor);
-        QPainter Painter(&Expected);
-        Painter.setFont(Name->Font());
-        Painter.setPen(Name->FontColor());
-        Painter.drawText(Box.translated(-Around.topLeft()), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                         Name->Caption());
-        Painter.end();
-        QVERIFY2(Look.copy(Around) == Expected, qPrintable(Name->Caption()));
+        QVERIFY2(Look.copy(Around) == UncutText(Around, FaceColor, Box, Name->Font(), Name->FontColor(), Name->Caption()),
+                 qPrintable(Name->Caption()));
     }
     // The capitals' accents stand above the box of the last name.
     const QRect Last = OnWindow(Best.Panel1, Best.TezkaNLabel->BoundsRect());
