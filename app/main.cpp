@@ -4,6 +4,7 @@
 #include "board/PuzzleGameAccessible.h"
 #include "controls/Accessibility.h"
 #include "controls/Fonts.h"
+#include "controls/QtTranslation.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     // Ties the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zorvak"));
     InitFonts();
+    InstallQtTranslation();
     // Before the first window: Qt keeps the accessible interface it first made for a window.
     InstallAccessibility(QStringLiteral("Zorvak"));
     InstallPuzzleGameAccessibility();

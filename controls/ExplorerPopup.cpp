@@ -37,10 +37,13 @@ void TExplorerPopup::DropDown(const QWidget* Anchor)
 {
     if (FWindow || !FOwner)
         return;
-    FWindow = new QWidget(FOwner->window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // The keyboard stays with the window that had it: the drop-down's own window neither asks
+    // for it when shown nor takes it when clicked.
+    FWindow = new QWidget(FOwner->window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                                                | Qt::WindowDoesNotAcceptFocus);
     FWindow->setAccessibleName(FPanel->accessibleName());
-    // The keyboard stays with the window that had it.
     FWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+    FKeyboardOwner = QApplication::activeWindow();
     FWindow->setFixedSize(FPanel->size());
     FPanel->setParent(FWindow);
     FPanel->move(0, 0);
@@ -62,6 +65,8 @@ void TExplorerPopup::CloseUp()
     if (!FWindow)
         return;
     qApp->removeEventFilter(this);
+    // Where the window system gave it the keyboard all the same, it goes back at once.
+    const bool HadKeyboard = FWindow->isActiveWindow();
     FPanel->hide();
     FPanel->setParent(FOwner);
     FPanel->hide();
@@ -69,8 +74,16 @@ void TExplorerPopup::CloseUp()
     // Closing may come from a click inside the window, still on the stack.
     FWindow->deleteLater();
     FWindow = nullptr;
+    if (HadKeyboard)
+        ReturnKeyboard();
     if (FLoop)
         FLoop->exit();
+}
+
+void TExplorerPopup::ReturnKeyboard()
+{
+    if (FKeyboardOwner && FKeyboardOwner->isVisible())
+        FKeyboardOwner->activateWindow();
 }
 
 bool TExplorerPopup::Inside(const QObject* Target, QPoint ScreenPos) const
@@ -101,6 +114,10 @@ bool TExplorerPopup::eventFilter(QObject* Watched, QEvent* Event)
     }
     case QEvent::Quit:
         CloseUp();
+        break;
+    case QEvent::WindowActivate:
+        if (Watched == FWindow)
+            ReturnKeyboard();
         break;
     case QEvent::Hide:
         // The window system may close the drop-down's own window too.

@@ -44,11 +44,14 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // Gives the keyboard back to the window that had it when the drop-down opened.
+    void ReturnKeyboard();
     // Whether a press on Target at a screen point falls on the drop-down, edges included.
     bool Inside(const QObject* Target, QPoint ScreenPos) const;
 
     QPointer<QWidget> FOwner;
     TPanel* FPanel;
     QWidget* FWindow = nullptr;
+    QPointer<QWidget> FKeyboardOwner;
     QEventLoop* FLoop = nullptr;
 };

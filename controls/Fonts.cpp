@@ -1,5 +1,10 @@
 #include "controls/Fonts.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
 void InitFonts()
 {
     // fontconfig would give the much wider DejaVu Sans for it; the two others it maps to
@@ -15,4 +20,32 @@ QFont MakeFont(const QString& Face, int PixelHeight, bool Bold)
     Font.setPixelSize(PixelHeight);
     Font.setBold(Bold);
     return Font;
+}
+
+QRect TextInkRect(const QFont& Font, const QRect& Rect, int Flags, const QString& Text)
+{
+    if (Text.isEmpty())
+        return {};
+    const QFontMetricsF Metrics(Font);
+    const QRectF Glyphs = Metrics.tightBoundingRect(Text);
+    // Any letter may begin or end a line.
+    qreal Left = 0;
+    qreal Right = 0;
+    for (const QChar Char : Text) {
+        Left = std::max(Left, -Metrics.leftBearing(Char));
+        Right = std::max(Right, -Metrics.rightBearing(Char));
+    }
+    const auto Beyond = [](qreal Overhang) { return int(std::ceil(std::max<qreal>(Overhang, 0))) + 1; };
+    const QRect Lines = QFontMetrics(Font).boundingRect(Rect, Flags, Text);
+    // Lines longer or taller than Rect stay cut at its edges: only the ends of lines that fit pass them.
+    QRect Ink = Lines & Rect;
+    if (Lines.left() >= Rect.left())
+        Ink.setLeft(Lines.left() - Beyond(Left));
+    if (Lines.right() <= Rect.right())
+        Ink.setRight(Lines.right() + Beyond(Right));
+    if (Lines.top() >= Rect.top())
+        Ink.setTop(Lines.top() - Beyond(-Glyphs.top() - Metrics.ascent()));
+    if (Lines.bottom() <= Rect.bottom())
+        Ink.setBottom(Lines.bottom() + Beyond(Glyphs.bottom() - Metrics.descent()));
+    return Ink;
 }

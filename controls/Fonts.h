@@ -9,3 +9,9 @@ void InitFonts();
 
 // A font by face and character height in pixels (a Windows font height of -N is N here).
 QFont MakeFont(const QString& Face, int PixelHeight, bool Bold = false);
+
+// Where the letters of Text, drawn in Rect with the QPainter::drawText flags, may put ink: the
+// text's lines and what reaches past them, as the caron above "Č" reaches past the ascent, with
+// one pixel more for the rounding of other pixel densities. Lines too long or too tall for Rect
+// stay cut at its edges. Empty for no text.
+QRect TextInkRect(const QFont& Font, const QRect& Rect, int Flags, const QString& Text);

@@ -48,8 +48,35 @@ void TGraphicControl::SetBoundsRect(const QRect& Value)
         return;
     Invalidate();
     FBounds = Value;
+    FInkMargins.reset();
     Invalidate();
     FParent->ControlChanged(this);
+}
+
+QRect TGraphicControl::InkRect() const
+{
+    if (!FInkMargins)
+        FInkMargins = InkBeyondBounds();
+    return FBounds.marginsAdded(*FInkMargins);
+}
+
+QMargins TGraphicControl::InkBeyondBounds() const
+{
+    const QRect Ink = InkArea();
+    if (Ink.isEmpty())
+        return {};
+    return QMargins(std::max(0, -Ink.left()), std::max(0, -Ink.top()),
+                    std::max(0, Ink.right() - (Width() - 1)), std::max(0, Ink.bottom() - (Height() - 1)));
+}
+
+void TGraphicControl::UpdateInk()
+{
+    // Never measured, it was never drawn: nothing of the old ink to repaint.
+    if (!FInkMargins)
+        return;
+    Invalidate();
+    FInkMargins.reset();
+    Invalidate();
 }
 
 void TGraphicControl::SetVisible(bool Value)
@@ -66,8 +93,9 @@ void TGraphicControl::SetVisible(bool Value)
 
 void TGraphicControl::Invalidate() const
 {
-    if (FVisible && !FBounds.isEmpty())
-        FParent->InvalidateClientRect(FBounds);
+    // A hidden surface paints everything when shown, and needs no measuring before.
+    if (FVisible && !FBounds.isEmpty() && FParent->isVisible())
+        FParent->InvalidateClientRect(InkRect());
 }
 
 void TGraphicControl::SetAccessibleName(const QString& Value)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QAccessible>
+#include <QMargins>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QPainter;
 class TSurface;
@@ -33,6 +36,10 @@ public:
             SettleSize();
         return FBounds;
     }
+    // Where the control may draw: its rectangle and what its ink needs beyond it (the caron
+    // of a capital above the text line, say). Only the rectangle counts for layout and mouse.
+    // Measured when first asked for: a window never shown never measures its texts.
+    QRect InkRect() const;
     // A control with a size rule of its own keeps Left and Top and may take another size.
     void SetBounds(int Left, int Top, int Width, int Height);
 
@@ -62,8 +69,12 @@ protected:
     void NotifyAccessible(QAccessible::Event Type) const;
     void NotifyAccessibleState(QAccessible::State Changed) const;
 
-    // Draws in the control's own coordinates, clipped to its rectangle.
+    // Draws in the control's own coordinates, clipped to its ink rectangle.
     virtual void Paint(QPainter& Painter) const = 0;
+    // What the drawing may cover, in own coordinates; the rectangle is always included.
+    virtual QRect InkArea() const { return {}; }
+    // Forgets the ink area after what it depends on has changed, repainting old and new.
+    void UpdateInk();
     // The size the control takes when given Requested; the default keeps it.
     virtual QSize AdjustedSize(QSize Requested) const { return Requested; }
     // Re-applies the size rule after what it depends on has changed. On a hidden surface the
@@ -83,10 +94,13 @@ protected:
 private:
     void SetBoundsRect(const QRect& Value);
     void SettleSize() const;
+    QMargins InkBeyondBounds() const;
 
     TSurface* FParent;
     QRect FBounds;
     QPoint FRequestedTopLeft;
+    // Known once measured, and kept until a change repaints both the old and the new ink.
+    mutable std::optional<QMargins> FInkMargins;
     QSize FRequestedSize;
     bool FSizePending = false;
     bool FVisible = true;

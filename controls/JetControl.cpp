@@ -1,6 +1,7 @@
 #include "controls/JetControl.h"
 
 #include "controls/Colors.h"
+#include "controls/Fonts.h"
 #include "controls/Surface.h"
 
 #include <QPainter>
@@ -18,6 +19,7 @@ void TJetControl::SetCaption(const QString& Value)
         return;
     FCaption = Value;
     Invalidate();
+    UpdateInk();
     NotifyAccessible(QAccessible::NameChanged);
 }
 
@@ -27,6 +29,7 @@ void TJetControl::SetFont(const QFont& Value)
         return;
     FFont = Value;
     Invalidate();
+    UpdateInk();
 }
 
 void TJetControl::SetFontColor(const QColor& Value)
@@ -78,14 +81,28 @@ bool TJetControl::HitTest(QPoint Pos) const
     return ShapeBitmap().Opaque(Pos);
 }
 
+namespace {
+
+const int CaptionFlags = int(Qt::AlignCenter) | int(Qt::TextSingleLine) | int(Qt::TextShowMnemonic);
+
+} // namespace
+
+QRect TJetControl::InkArea() const
+{
+    // Moved or not, the caption's letters may reach past the picture.
+    return TextInkRect(FFont, QRect(0, 0, Width(), Height()), CaptionFlags, FCaption).adjusted(0, 0, 1, 1);
+}
+
 void TJetControl::Paint(QPainter& Painter) const
 {
+    Painter.save();
+    Painter.setClipRect(QRect(0, 0, Width(), Height()), Qt::IntersectClip);
     ShownBitmap().Draw(Painter, QPoint(0, 0));
+    Painter.restore();
     const int Shift = CaptionMoved() ? 1 : 0;
     Painter.setFont(FFont);
     Painter.setPen(FFontColor);
-    Painter.drawText(QRect(Shift, Shift, Width(), Height()),
-                     int(Qt::AlignCenter) | int(Qt::TextSingleLine) | int(Qt::TextShowMnemonic), FCaption);
+    Painter.drawText(QRect(Shift, Shift, Width(), Height()), CaptionFlags | Qt::TextDontClip, FCaption);
 }
 
 void TJetControl::SetOver(bool Value)

@@ -49,6 +49,7 @@ protected:
     bool Pressed() const { return FPressed; }
 
     void Paint(QPainter& Painter) const override;
+    QRect InkArea() const override;
     QSize AdjustedSize(QSize Requested) const override;
     bool HitTest(QPoint Pos) const override;
     void MouseEnter() override;

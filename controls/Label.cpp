@@ -2,6 +2,7 @@
 
 #include "controls/Accessibility.h"
 #include "controls/Colors.h"
+#include "controls/Fonts.h"
 #include "controls/Surface.h"
 
 #include <QFontMetrics>
@@ -21,6 +22,7 @@ void TLabel::Changed()
 {
     Invalidate();
     UpdateSize();
+    UpdateInk();
 }
 
 void TLabel::SetCaption(const QString& Value)
@@ -93,6 +95,7 @@ void TLabel::SetAlignment(Qt::Alignment Value)
         return;
     FAlignment = Value;
     Invalidate();
+    UpdateInk();
 }
 
 int TLabel::TextFlags() const
@@ -113,12 +116,18 @@ QSize TLabel::AdjustedSize(QSize Requested) const
     return QSize(Requested.width(), std::max(Lines.height(), Metrics.height()));
 }
 
+QRect TLabel::InkArea() const
+{
+    return TextInkRect(FFont, QRect(0, 0, Width(), Height()), TextFlags(), FCaption);
+}
+
 void TLabel::Paint(QPainter& Painter) const
 {
     const QRect Area(0, 0, Width(), Height());
+    // The fill keeps to the label's box; the letters may reach past it.
     if (!FTransparent)
         Painter.fillRect(Area, Color());
     Painter.setFont(FFont);
     Painter.setPen(FFontColor);
-    Painter.drawText(Area, TextFlags(), FCaption);
+    Painter.drawText(Area, TextFlags() | Qt::TextDontClip, FCaption);
 }

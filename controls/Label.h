@@ -40,6 +40,7 @@ public:
 
 protected:
     void Paint(QPainter& Painter) const override;
+    QRect InkArea() const override;
     QSize AdjustedSize(QSize Requested) const override;
 
 private:

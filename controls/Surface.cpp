@@ -3,7 +3,9 @@
 #include "controls/Colors.h"
 #include "controls/GraphicControl.h"
 
+#include <QApplication>
 #include <QChildEvent>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QtMath>
 #include <QPaintEvent>
@@ -145,11 +147,12 @@ void TSurface::paintEvent(QPaintEvent* Event)
         if (!Control->Visible() || Control->BoundsRect().isEmpty())
             continue;
         // A control wholly hidden, by a child window over it for one, is not asked to draw.
-        if (!Dirty.intersects(Control->BoundsRect().translated(Client.topLeft())))
+        const QRect Ink = Control->InkRect();
+        if (!Dirty.intersects(Ink.translated(Client.topLeft())))
             continue;
         Painter.save();
         Painter.translate(Client.topLeft() + Control->BoundsRect().topLeft());
-        Painter.setClipRect(QRect(QPoint(0, 0), Control->BoundsRect().size()), Qt::IntersectClip);
+        Painter.setClipRect(Ink.translated(-Control->BoundsRect().topLeft()), Qt::IntersectClip);
         Control->Paint(Painter);
         Painter.restore();
     }
@@ -242,6 +245,29 @@ void TSurface::mouseReleaseEvent(QMouseEvent* Event)
         if (ClientRect().contains(Pos) && OnClick)
             OnClick();
     }
+}
+
+// The pointer may come back without moving: a window over it went away, say. Only moves
+// and presses would tell the controls otherwise.
+void TSurface::enterEvent(QEnterEvent* Event)
+{
+    if (!FCaptured)
+        SetHovered(ControlAt(PixelAt(Event->position())));
+    QWidget::enterEvent(Event);
+}
+
+void TSurface::changeEvent(QEvent* Event)
+{
+    if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+        HoverAtCursor();
+    QWidget::changeEvent(Event);
+}
+
+void TSurface::HoverAtCursor()
+{
+    const QPoint Global = QCursor::pos();
+    if (!FCaptured && isVisible() && QApplication::widgetAt(Global) == this)
+        SetHovered(ControlAt(mapFromGlobal(Global)));
 }
 
 void TSurface::leaveEvent(QEvent* Event)

@@ -52,7 +52,9 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
+    void enterEvent(QEnterEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
     void childEvent(QChildEvent* Event) override;
@@ -69,6 +71,8 @@ private:
     QPoint LocalPos(const TGraphicControl* Control, QPoint WidgetPos) const;
     TGraphicControl* ControlAt(QPoint WidgetPos) const;
     void SetHovered(TGraphicControl* Control);
+    // Finds the control under the pointer anew, where the pointer rests on this surface.
+    void HoverAtCursor();
     void ForgetMouse();
     void AdjustToContents();
     void ApplySize(QSize Value);

@@ -111,8 +111,9 @@ QRegion TextAreas(QWidget* Window)
             if (!Control->Visible())
                 continue;
             const QRect Bounds = Control->BoundsRect().translated(Origin);
+            // A label's letters may reach past its box, as the caron of a capital does.
             if (dynamic_cast<const TLabel*>(Control))
-                Text += Bounds;
+                Text += Control->InkRect().translated(Origin);
             else if (dynamic_cast<const TJetControl*>(Control))
                 Text += Bounds.adjusted(6, 5, -6, -5);
         }

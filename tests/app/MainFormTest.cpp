@@ -51,6 +51,7 @@ private slots:
     void gameStates_data();
     void gameStates();
     void coveredBoardTakesNoMoves();
+    void arrowsAfterADifficultyChoice();
     void recordCheck_data();
     void recordCheck();
     void bestPlayersBesideTheWindow();
@@ -246,6 +247,25 @@ void TMainFormTest::coveredBoardTakesNoMoves()
     QCOMPARE(QApplication::focusWidget(), Run.Main->PuzzleGame1);
     QTest::keyClick(Window, Qt::Key_Left);
     QTest::keyClick(Window, Qt::Key_Right);
+    QVERIFY(Run.Cells() != Shuffled);
+}
+
+// A difficulty chosen in the drop-down leaves the keyboard with the window and its board.
+void TMainFormTest::arrowsAfterADifficultyChoice()
+{
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    QVERIFY(QTest::qWaitForWindowActive(Run.Main));
+    Run.Click(Run.Main->NovaButon);
+    QVERIFY(Run.Choose(Run.Main->ObtizLehka));
+    QTest::qWait(50);
+    QVERIFY(QApplication::activeWindow() == Run.Main);
+    QVERIFY(QApplication::focusWidget() == Run.Main->PuzzleGame1);
+    const QList<int> Shuffled = Run.Cells();
+    // One of the two moves a tile, wherever the blank lies.
+    QTest::keyClick(Run.Main->windowHandle(), Qt::Key_Left);
+    if (Run.Cells() == Shuffled)
+        QTest::keyClick(Run.Main->windowHandle(), Qt::Key_Right);
     QVERIFY(Run.Cells() != Shuffled);
 }
 

@@ -23,11 +23,11 @@ bool Same(QRgb A, QRgb B)
 }
 
 // The first pixel in the area that is not of the colour, or none; Skip is left out.
-std::optional<QPoint> Stray(const QImage& Image, const QRect& Area, QRgb Colour, const QRect& Skip = {})
+std::optional<QPoint> Stray(const QImage& Image, const QRect& Area, QRgb Colour, const QRegion& Skip = {})
 {
     for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
         for (int X = Area.left(); X <= Area.right(); ++X)
-            if (!Skip.contains(X, Y) && !Same(Image.pixel(X, Y), Colour))
+            if (!Skip.contains(QPoint(X, Y)) && !Same(Image.pixel(X, Y), Colour))
                 return QPoint(X, Y);
     return std::nullopt;
 }
@@ -80,6 +80,7 @@ private slots:
     void buttonColumn_data();
     void buttonColumn();
     void clockLabelGrowsAndShrinks();
+    void clockCaptionWholeLetters();
     void pauseCover();
     void dropDown();
 };
@@ -154,8 +155,9 @@ void TMainLookTest::frame()
     QVERIFY(Run.Exposed);
     const QImage Shot = Look(Run, QStringLiteral("main_rest"));
     QCOMPARE(Shot.size(), QSize(333, 281));
-    // The title label's box has checks of its own.
-    const auto Found = Stray(Shot, Area, Colour, Run.Main->Label1->BoundsRect());
+    // The title label's box and the letters of "Čas:", whose caron reaches into row 33, have
+    // checks of their own.
+    const auto Found = Stray(Shot, Area, Colour, QRegion(Run.Main->Label1->BoundsRect()) + Run.Main->Label2->InkRect());
     QVERIFY2(!Found, qPrintable(Describe(Shot, Found)));
 }
 
@@ -261,6 +263,20 @@ void TMainLookTest::clockLabelGrowsAndShrinks()
     QVERIFY(Short.width() < Start.width());
     const auto Found = Stray(Shot, Span(Short.right() + 1, Long.top(), Long.right(), Long.bottom()), Face);
     QVERIFY2(!Found, qPrintable(Describe(Shot, Found)));
+}
+
+// "Čas:" at (144, 34) shows its whole "Č": the caron above the label's box is drawn, in row 33.
+void TMainLookTest::clockCaptionWholeLetters()
+{
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    const QImage Shot = Look(Run, QStringLiteral("main_rest"));
+    const TLabel* Label = Run.Main->Label2;
+    const QRect Box = Label->BoundsRect();
+    QCOMPARE(Box.topLeft(), QPoint(144, 34));
+    const QRect Around = Box.adjusted(-3, -3, 3, 3);
+    QCOMPARE(Shot.copy(Around), UncutText(Around, FaceColor, Box, Label->Font(), Label->FontColor(), Label->Caption()));
+    QVERIFY(!Ink(Shot, Span(Box.left(), 33, Box.left() + 10, 33), Face).isEmpty());
 }
 
 // At rest the board covers the pause picture, which is not even decoded; paused, the panel

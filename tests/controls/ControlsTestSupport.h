@@ -2,7 +2,9 @@
 
 // Pictures and mouse helpers shared by the controls' tests.
 
+#include <QBackingStore>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -59,6 +61,29 @@ inline void MouseClick(QWidget* Widget, QPoint Pos, Qt::MouseButton Button = Qt:
 inline QImage Grab(QWidget* Widget)
 {
     return Widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window shows now, made by the partial repaints so far; Grab draws it whole afresh.
+inline QImage ShownImage(QWidget* Window)
+{
+    const QPaintDevice* Store = Window->backingStore()->paintDevice();
+    if (!Store || Store->devType() != QInternal::Image)
+        return QImage();
+    return static_cast<const QImage*>(Store)->convertToFormat(QImage::Format_RGB32);
+}
+
+// A one-line text as it looks when nothing cuts its letters: drawn from Box's top-left corner on
+// a Ground-coloured image of Area (Box and Area in the same coordinates).
+inline QImage UncutText(const QRect& Area, QColor Ground, const QRect& Box, const QFont& Font, QColor Colour,
+                        const QString& Text)
+{
+    QImage Image(Area.size(), QImage::Format_RGB32);
+    Image.fill(Ground);
+    QPainter Painter(&Image);
+    Painter.setFont(Font);
+    Painter.setPen(Colour);
+    Painter.drawText(Box.translated(-Area.topLeft()), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Text);
+    return Image;
 }
 
 // The smallest rectangle holding every pixel of the colour.

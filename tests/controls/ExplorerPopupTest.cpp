@@ -10,6 +10,7 @@
 #include "controls/Panel.h"
 #include "controls/Timer.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -110,6 +111,8 @@ private slots:
     void ownWindowClosedCloses();
     void timersFireWhileOpen();
     void secondDropDownDoesNothing();
+    void keyboardStaysWithTheOwner_data();
+    void keyboardStaysWithTheOwner();
 };
 
 void TExplorerPopupTest::placement_data()
@@ -354,6 +357,51 @@ void TExplorerPopupTest::secondDropDownDoesNothing()
     QCOMPARE(Second, First);
     F.Popup->CloseUp();
     QVERIFY(!F.Popup->IsOpen());
+}
+
+void TExplorerPopupTest::keyboardStaysWithTheOwner_data()
+{
+    QTest::addColumn<bool>("ByToggle");
+    QTest::newRow("a toggle inside closes it") << true;
+    QTest::newRow("a press outside closes it") << false;
+}
+
+// The drop-down never takes the keyboard: while it is open and after it has closed, the owner's
+// window is the active one and its focused child gets the keys.
+void TExplorerPopupTest::keyboardStaysWithTheOwner()
+{
+    QFETCH(bool, ByToggle);
+
+    TFixture F;
+    auto* Board = new QWidget(&F.Form);
+    Board->setGeometry(112, 56, 200, 200);
+    Board->setFocusPolicy(Qt::StrongFocus);
+    F.Toggles[0]->OnClick = [&] { F.Popup->CloseUp(); };
+    QVERIFY(F.Show());
+    F.Form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&F.Form));
+    Board->setFocus();
+    QCOMPARE(QApplication::focusWidget(), Board);
+
+    bool OwnerActiveWhileOpen = false;
+    F.DropDown([&] {
+        QTest::qWait(50);
+        MouseMove(F.Popup->Panel(), QPoint(20, 10));
+        MousePress(F.Popup->Panel(), QPoint(20, 10));
+        QTest::qWait(50);
+        OwnerActiveWhileOpen = QApplication::activeWindow() == &F.Form
+            && QGuiApplication::focusWindow() == F.Form.windowHandle();
+        MouseRelease(F.Popup->Panel(), QPoint(20, 10));
+        if (!ByToggle)
+            F.PressAt(F.Form.mapToGlobal(QPoint(200, 30)));
+    });
+    QVERIFY(!F.Hung);
+    QVERIFY(!F.Popup->IsOpen());
+    QVERIFY(OwnerActiveWhileOpen);
+    QTest::qWait(50);
+    QVERIFY(QApplication::activeWindow() == &F.Form);
+    QVERIFY(QGuiApplication::focusWindow() == F.Form.windowHandle());
+    QVERIFY(QApplication::focusWidget() == Board);
 }
 
 QTEST_MAIN(TExplorerPopupTest)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPaintEvent>
 
 #include <optional>
@@ -120,6 +121,8 @@ private slots:
     void toggleClickInvertsFirst_data();
     void toggleClickInvertsFirst();
     void enablingUnchecks();
+    void wholeCaptionLetters_data();
+    void wholeCaptionLetters();
     void sameValueChangesNothing();
     void changeRepaintsOnlyTheControl();
 };
@@ -465,6 +468,48 @@ void TJetControlsTest::sameValueChangesNothing()
     F.Control->SetCaption("Pauza");
     QCoreApplication::processEvents();
     QVERIFY(Recorder.Painted.isEmpty());
+}
+
+void TJetControlsTest::wholeCaptionLetters_data()
+{
+    QTest::addColumn<QString>("Mouse");
+    QTest::addColumn<bool>("Moved");
+
+    QTest::newRow("at rest") << "rest" << false;
+    QTest::newRow("pressed") << "pressed" << true;
+}
+
+// A caption whose carons reach above the picture is drawn whole, as if nothing cut it; the
+// picture stays in the control's box.
+void TJetControlsTest::wholeCaptionLetters()
+{
+    QFETCH(QString, Mouse);
+    QFETCH(bool, Moved);
+
+    TFixture<TJetButton> F;
+    QFont Font = MakeFont("Arial", 20, true);
+    Font.setStyleStrategy(QFont::NoAntialias);
+    F.Control->SetFont(Font);
+    F.Control->SetCaption(QString::fromUtf8("ŮŘŠŽ"));
+    F.Control->SetBitmapUp(CornerPicture(ButtonSize, UpColour));
+    F.Control->SetBitmapDown(CornerPicture(ButtonSize, UpColour));
+    QVERIFY(F.Show());
+    F.Mouse(Mouse);
+
+    const QRect Box(ButtonAt, ButtonSize);
+    QImage Expected(F.Form.size(), QImage::Format_RGB32);
+    Expected.fill(FaceColor);
+    QPainter Painter(&Expected);
+    Painter.drawImage(Box.topLeft(), CornerPicture(ButtonSize, UpColour));
+    for (const QPoint Corner : {Box.topLeft(), Box.topRight(), Box.bottomLeft(), Box.bottomRight()})
+        Expected.setPixel(Corner, FaceColor.rgb());
+    Painter.setFont(Font);
+    Painter.setPen(QColor(CaptionColour));
+    Painter.drawText(Box.translated(Moved ? 1 : 0, Moved ? 1 : 0), Qt::AlignCenter | Qt::TextDontClip,
+                     F.Control->Caption());
+    Painter.end();
+    QVERIFY(ColourBox(Expected, CaptionColour).top() < Box.top() + (Moved ? 1 : 0));
+    QCOMPARE(Grab(&F.Form), Expected);
 }
 
 void TJetControlsTest::changeRepaintsOnlyTheControl()

@@ -15,6 +15,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,9 @@ private slots:
     void doubleAmpersandShowsOne();
     void fixedWidthCentred();
     void wordWrapKeepsWidth();
+    void wholeLetters_data();
+    void wholeLetters();
+    void repaintsFollowTheLetters();
     void fills_data();
     void fills();
     void stretchRepeatsPixels_data();
@@ -200,6 +205,97 @@ void TLabelImageTest::wordWrapKeepsWidth()
     QCOMPARE(F.Label->Left(), 8);
     QVERIFY(F.Label->Height() >= 2 * QFontMetrics(F.Label->Font()).lineSpacing());
     QVERIFY(F.Label->Height() > Line);
+}
+
+void TLabelImageTest::wholeLetters_data()
+{
+    QTest::addColumn<QFont>("Font");
+    QTest::addColumn<QString>("Caption");
+    QTest::addColumn<bool>("Transparent");
+    QTest::addColumn<bool>("PastTheBox");
+
+    const QFont Clock = MakeFont("Arial", 12, true);
+    const QFont Name = MakeFont("MS Sans Serif", 11, true);
+    QTest::newRow("main window's Čas:") << Clock << QString::fromUtf8("Čas:") << false << true;
+    QTest::newRow("every capital, clock font")
+        << Clock << QString::fromUtf8("ČŘŠŽĚĎŤŇÁÉÍÓÚŮÝ") << false << true;
+    QTest::newRow("player's name Řehoř") << Name << QString::fromUtf8("Řehoř") << false << false;
+    QTest::newRow("every capital, name font") << Name << QString::fromUtf8("ČŘŠŽĚĎŤŇÁÉÍÓÚŮÝ") << false << true;
+    QTest::newRow("record dialog") << MakeFont("Arial", 13, true) << QString::fromUtf8("ŮČŘŠŽĚĎŤŇÁÉÍÓÚÝ") << false << true;
+    QTest::newRow("heading, transparent")
+        << MakeFont("Arial", 21, true) << QString::fromUtf8("ŮŘ ŠŽ ČĚĎŤŇÁÉÍÓÚÝ") << true << true;
+    QTest::newRow("left of the first letter") << Clock << QString::fromUtf8("jégy") << false << true;
+}
+
+// The letters come out as if nothing cut them, the fill stays in the label's box.
+void TLabelImageTest::wholeLetters()
+{
+    QFETCH(QFont, Font);
+    QFETCH(QString, Caption);
+    QFETCH(bool, Transparent);
+    QFETCH(bool, PastTheBox);
+
+    TLabelFixture F;
+    F.Label->SetFont(Font);
+    F.Label->SetColor(QColor(0xCC, 0xCC, 0xCC));
+    F.Label->SetTransparent(Transparent);
+    F.Label->SetCaption(Caption);
+    const QRect Box = F.Label->BoundsRect();
+    QCOMPARE(Box.size(), QFontMetrics(Font).size(Qt::TextSingleLine, Caption));
+
+    QImage Expected(F.Form.size(), QImage::Format_RGB32);
+    Expected.fill(FaceColor);
+    QPainter Painter(&Expected);
+    if (!Transparent)
+        Painter.fillRect(Box, QColor(0xCC, 0xCC, 0xCC));
+    Painter.setFont(Font);
+    Painter.setPen(Qt::black);
+    Painter.drawText(Box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Caption);
+    Painter.end();
+    QImage Outside = Expected;
+    QPainter(&Outside).fillRect(Box, FaceColor);
+    QCOMPARE(!Ink(Outside, FaceColor.rgb()).isEmpty(), PastTheBox);
+
+    QCOMPARE(Grab(&F.Form), Expected);
+}
+
+// What the window shows after partial repaints is what a full repaint draws, wherever the
+// letters reach past the labels' boxes.
+void TLabelImageTest::repaintsFollowTheLetters()
+{
+    TLabelFixture F;
+    F.Label->SetCaption(QString::fromUtf8("ČAS ŘŮŽE"));
+    auto* Above = new TImage(&F.Form);
+    QImage Dark(60, 10, QImage::Format_RGB32);
+    Dark.fill(qRgb(0x40, 0x40, 0x40));
+    Above->SetPicture(Dark);
+    Above->SetBounds(40, 20, 60, 10);
+    auto* Other = new TLabel(&F.Form);
+    Other->SetFont(MakeFont("Arial", 21, true));
+    Other->SetTransparent(true);
+    Other->SetBounds(200, 60, 0, 0);
+    F.Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&F.Form));
+    QApplication::processEvents();
+
+    const std::vector<std::pair<const char*, std::function<void()>>> Steps = {
+        {"picture above hidden", [&] { Above->SetVisible(false); }},
+        {"caption without carons", [&] { F.Label->SetCaption("Anonym"); }},
+        {"carons again", [&] { F.Label->SetCaption(QString::fromUtf8("ŽŮŘ")); }},
+        {"picture above shown", [&] { Above->SetVisible(true); }},
+        {"picture above hidden again", [&] { Above->SetVisible(false); }},
+        {"moved", [&] { F.Label->SetBounds(60, 70, 0, 0); }},
+        {"other font", [&] { F.Label->SetFont(MakeFont("Arial", 21, true)); }},
+        {"transparent one over it", [&] { Other->SetCaption(QString::fromUtf8("ŮŘŠ ŽÁ")); }},
+        {"transparent one moved onto it", [&] { Other->SetBounds(55, 58, 0, 0); }},
+        {"transparent one gone", [&] { Other->SetVisible(false); }},
+        {"hidden", [&] { F.Label->SetVisible(false); }},
+    };
+    for (const auto& [Name, Step] : Steps) {
+        Step();
+        QApplication::processEvents();
+        QVERIFY2(ShownImage(&F.Form) == Grab(&F.Form), Name);
+    }
 }
 
 void TLabelImageTest::fills_data()

@@ -13,6 +13,9 @@
 #include "controls/Label.h"
 #include "controls/Panel.h"
 
+#include <QApplication>
+#include <QTimer>
+
 namespace {
 
 const QRgb Red = qRgb(0xC0, 0x10, 0x10);
@@ -64,6 +67,8 @@ private slots:
     void glassButtonClicks();
     void glassButtonShowsWhatLiesBeneath();
     void pointerIntoChildWindowLeavesButton();
+    void pointerComingBackFindsButton_data();
+    void pointerComingBackFindsButton();
     void editBox();
     void hiddenSurfaceMeasuresLate_data();
     void hiddenSurfaceMeasuresLate();
@@ -276,6 +281,74 @@ void TSurfaceTest::glassButtonShowsWhatLiesBeneath()
     const QImage With = Grab(&Form);
     Glass->hide();
     QCOMPARE(With, Grab(&Form));
+}
+
+void TSurfaceTest::pointerComingBackFindsButton_data()
+{
+    QTest::addColumn<QString>("How");
+    // The pointer has not moved since it left: only the window system's word tells it is back.
+    QTest::newRow("enter event") << "enter";
+    QTest::newRow("window activated again") << "activation";
+    QTest::newRow("modal window over it closed by a click") << "modal";
+}
+
+// A window that lay over the button goes away while the pointer rests on the button: the button
+// shows its over picture at once, not only after the next move.
+void TSurfaceTest::pointerComingBackFindsButton()
+{
+    QFETCH(QString, How);
+
+    TForm Form;
+    Form.SetClientSize(200, 60);
+    Form.move(100, 100);
+    auto* Button = new TJetButton(&Form);
+    Button->SetBitmapUp(CornerPicture(QSize(80, 25), Red));
+    Button->SetBitmapOver(CornerPicture(QSize(80, 25), Blue));
+    Button->SetBounds(10, 10, 0, 0);
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Form));
+    const QPoint OnButton(40, 20);
+    QCursor::setPos(Form.mapToGlobal(QPoint(150, 40)));
+    QCursor::setPos(Form.mapToGlobal(OnButton));
+    QTRY_COMPARE(Grab(&Form).pixel(15, 15), Blue);
+
+    if (How == "modal") {
+        TForm Cover;
+        Cover.SetClientSize(120, 50);
+        Cover.move(Form.mapToGlobal(QPoint(0, 0)));
+        Cover.OnClick = [&] { Cover.Close(); };
+        QRgb Covered = 0;
+        QTimer::singleShot(0, &Cover, [&] {
+            (void)QTest::qWaitForWindowExposed(&Cover);
+            // As the window system tells the window below when one comes over the pointer.
+            QEvent Leave(QEvent::Leave);
+            QApplication::sendEvent(&Form, &Leave);
+            Covered = Grab(&Form).pixel(15, 15);
+            MouseClick(&Cover, OnButton);
+        });
+        // Guards the test against waiting for ever, should the click not close it.
+        QTimer::singleShot(10000, &Cover, [&] { Cover.Close(); });
+        Cover.ShowModal();
+        QCOMPARE(Covered, Red);
+    } else {
+        QEvent Leave(QEvent::Leave);
+        QApplication::sendEvent(&Form, &Leave);
+        QCOMPARE(Grab(&Form).pixel(15, 15), Red);
+        if (How == "enter") {
+            QEnterEvent Enter(OnButton, OnButton, Form.mapToGlobal(OnButton));
+            QApplication::sendEvent(&Form, &Enter);
+        } else {
+            QWidget Other;
+            Other.setGeometry(400, 300, 50, 50);
+            Other.show();
+            Other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&Other));
+            Form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&Form));
+        }
+    }
+    QApplication::processEvents();
+    QCOMPARE(Grab(&Form).pixel(15, 15), Blue);
 }
 
 void TSurfaceTest::pointerIntoChildWindowLeavesButton()

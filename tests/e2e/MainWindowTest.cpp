@@ -17,7 +17,13 @@ const QRgb FaceRgb = qRgb(0xDD, 0xDD, 0xDD);
 const QPoint NovaButon(56, 52);
 const QPoint PauzaButon(56, 84);
 const QPoint ObtizButon(56, 116);
+const QPoint BestButon(56, 148);
 const QPoint KonecButon(56, 244);
+// "Nejlepší..." in the window, and a point on the best-players window's bare panel above it.
+const QRect BestButonArea(16, 136, 80, 25);
+const QPoint BareBestPanelOverBestButon(20, 150);
+// Where "Čas:" stands, and the row above its box that the caron of its "Č" reaches into.
+const QRect CasLabelArea(144, 34, 30, 14);
 const QRect BoardArea(112, 56, 200, 200);
 const QRect PictureArea(112, 64, 200, 187);
 const QRect CountArea(184, 34, 60, 15);
@@ -74,10 +80,13 @@ class TMainWindowTest : public QObject {
 private slots:
     void initTestCase();
     void appearsAtItsPlace();
+    void clockCaptionShowsTheWholeCaron();
     void newGameStartsTheCount();
     void arrowsAndClicksMoveTiles();
     void pauseCoversTheBoard();
     void difficultyFromTheDropDown();
+    void arrowsAfterTheDropDownWithThePointerElsewhere();
+    void buttonUnderThePointerAfterBestPlayersClose();
     void titleStripDragsTheWindow();
     void konecEndsAndStoresThePosition();
     void cleanup() { Session.NoteTestEnd(); }
@@ -107,6 +116,20 @@ void TMainWindowTest::appearsAtItsPlace()
         return !Look.isNull() && Same(Look.pixel(0, 0), qRgb(0, 0, 0)) && Same(Look.pixel(1, 1), qRgb(255, 255, 255))
             && Same(Look.pixel(10, 30), FaceRgb) && BlankCell(Look.copy(BoardArea), 4) == QPoint(3, 3);
     }));
+}
+
+void TMainWindowTest::clockCaptionShowsTheWholeCaron()
+{
+    const QImage Caption = Shot(CasLabelArea.adjusted(0, -2, 0, 0));
+    Caption.save(QStringLiteral("main_window_cas.png"));
+    // Row 33 holds the caron's ink; row 32 above it is the bare face.
+    int Caron = 0;
+    for (int X = 0; X < 10; ++X) {
+        QVERIFY(Same(Caption.pixel(X, 0), FaceRgb));
+        if (qGray(Caption.pixel(X, 1)) < 0xB0)
+            ++Caron;
+    }
+    QVERIFY2(Caron > 0, "the caron of \"Č\" is cut off");
 }
 
 void TMainWindowTest::newGameStartsTheCount()
@@ -161,6 +184,42 @@ void TMainWindowTest::difficultyFromTheDropDown()
     QVERIFY(TXSession::WaitUntil([&] { return Session.StoredValue(QStringLiteral("options"), QStringLiteral("obtiz")) == QStringLiteral("3"); }));
     // A game runs, so a new one is shuffled at 3 x 3: one blank among nine cells.
     QVERIFY(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 3).x() >= 0; }));
+}
+
+// Chosen with the pointer, the difficulty leaves the keyboard with the main window: an arrow
+// moves a tile with the pointer far from the window.
+void TMainWindowTest::arrowsAfterTheDropDownWithThePointerElsewhere()
+{
+    Session.Click(Screen(ObtizButon));
+    QVERIFY(TXSession::WaitUntil([&] { return Same(Shot(QRect(DropDownCorner, QSize(1, 1))).pixel(0, 0), qRgb(0, 0, 0)); }));
+    Session.Click(Screen(LehkaToggle));
+    QVERIFY(TXSession::WaitUntil([&] { return Same(Shot(QRect(DropDownCorner, QSize(1, 1))).pixel(0, 0), FaceRgb); }));
+    Session.MoveMouse(QPoint(Session.ScreenSize().width() - 5, Session.ScreenSize().height() - 5));
+    QVERIFY(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 3).x() >= 0; }));
+    const QPoint Blank = BlankCell(Shot(BoardArea), 3);
+    const bool Left = Blank.x() < 2;
+    Session.Key(Left ? QStringLiteral("Left") : QStringLiteral("Right"));
+    const QPoint Moved = Blank + QPoint(Left ? 1 : -1, 0);
+    QVERIFY2(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 3) == Moved; }, 5000),
+             "the arrow moved no tile");
+}
+
+// The best-players window closes by a click on its panel where "Nejlepší..." lies below: the
+// button shows its over picture at once, the pointer not moved.
+void TMainWindowTest::buttonUnderThePointerAfterBestPlayersClose()
+{
+    const QImage Up = Shot(BestButonArea);
+    Session.Click(Screen(BestButon));
+    const quint64 Best = Session.WaitForWindow(QStringLiteral("BestForm"));
+    QVERIFY(Best);
+    QVERIFY(TXSession::WaitUntil([&] { return Same(Shot(QRect(QPoint(10, 45), QSize(1, 1))).pixel(0, 0), qRgb(0, 0, 0)); }));
+    Session.Click(Screen(BareBestPanelOverBestButon));
+    QVERIFY(TXSession::WaitUntil([&] { return !Session.WaitForWindow(QStringLiteral("BestForm"), 200); }));
+    // The over picture's glow ring: dark down the left edge, where the up picture has the face.
+    QVERIFY(Same(Up.pixel(0, 10), FaceRgb));
+    const bool Over = TXSession::WaitUntil([&] { return qGray(Shot(BestButonArea).pixel(0, 10)) < 0x40; }, 3000);
+    Shot(BestButonArea).save(QStringLiteral("best_button_after_close.png"));
+    QVERIFY2(Over, "the button under the pointer shows its up picture");
 }
 
 void TMainWindowTest::titleStripDragsTheWindow()

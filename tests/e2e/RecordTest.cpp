@@ -1,6 +1,6 @@
 // One record set in the real program on a private X display: with the wall clock frozen the
 // shuffle is known beforehand, so the test solves it and plays the solution with the arrow
-// keys; the record dialog takes a name with a Czech letter, OK stores it, and after a restart
+// keys; the record dialog takes a name with a Czech capital, OK stores it, and after a restart
 // "Nejlepší..." shows it. The steps build on each other and run in order.
 
 #include "XSession.h"
@@ -26,14 +26,16 @@ const QPoint KonecButon(56, 244);
 // The record dialog's fixed place and the middle of its OK button.
 const QRect ZadejPlace(290, 193, 289, 145);
 const QPoint OkButton(1 + 160 + 40, 1 + 104 + 12);
+const QPoint NameBox(1 + 24 + 80, 1 + 108 + 9);
 // The best-players window and, inside it, a bare point and the rows' name and time columns.
 const QSize BestSize(305, 177);
 const QPoint BestBare(250, 25);
 QRect BestRow(int Row) { return QRect(1 + 104, 1 + 88 + 24 * Row, 190, 13); }
 
-// The name typed, as it is stored, and as X key names.
-const QString Name = QStringLiteral("Jiří");
-const QStringList NameKeys{QStringLiteral("J"), QStringLiteral("i"), QStringLiteral("rcaron"), QStringLiteral("iacute")};
+// The name typed, as it is stored, and as X key names: a capital with a caron first.
+const QString Name = QStringLiteral("Řehoř");
+const QStringList NameKeys{QStringLiteral("shift+rcaron"), QStringLiteral("e"), QStringLiteral("h"), QStringLiteral("o"),
+                           QStringLiteral("rcaron")};
 
 QString ArrowKey(TArrowDirection Arrow)
 {
@@ -157,9 +159,16 @@ void TRecordTest::playsTheKnownShuffleToTheEnd()
 
 void TRecordTest::recordDialogTakesTheName()
 {
+    // The name box's own menu, for the eye: Qt's texts in Czech. Escape closes only the menu.
+    Session.Click(ZadejPlace.topLeft() + NameBox, 3);
+    QTest::qWait(500);
+    Session.Screenshot(QRect(ZadejPlace.topLeft(), QSize(400, 300))).save(QStringLiteral("record_dialog_menu.png"));
+    Session.Key(QStringLiteral("Escape"));
     // The whole "Anonymní" is selected: the typed name replaces it.
     for (const QString& Key : NameKeys)
         Session.Key(Key);
+    QTest::qWait(300);
+    Session.Screenshot(ZadejPlace).save(QStringLiteral("record_dialog.png"));
     Session.Click(ZadejPlace.topLeft() + OkButton);
     const qint64 MostSeconds = GameClock.elapsed() / 1000 + 1;
     QVERIFY(TXSession::WaitUntil([&] { return !Session.StoredValue(QStringLiteral("options"), QStringLiteral("BestLi")).isEmpty(); }));

@@ -121,6 +121,7 @@ private slots:
     void bestWindowKeysDoNothing();
     void bestWindowLook();
     void longNameRunsUnderTimeAndIsCut();
+    void czechNamesShowWholeLetters();
     void recordDialogLookAndPlace();
     void okButtonPictures_data();
     void okButtonPictures();
@@ -535,6 +536,28 @@ void TRecordWindowsTest::longNameRunsUnderTimeAndIsCut()
     const QRect Beyond(Time.right() + 1, Time.top(), Long.width() - 2 - Time.right(), Time.height());
     QVERIFY(InkBox(Long, Beyond).right() >= Long.width() - 2 - 10);
     QVERIFY(EdgeIs(Long, BorderLineColor));
+}
+
+// Names a player typed keep every caron and acute of their capitals, above the label's box too.
+void TRecordWindowsTest::czechNamesShowWholeLetters()
+{
+    TRecordRun Run;
+    TBestForm& Best = Run.Best;
+    Best.LehkaNLabel->SetCaption(QString::fromUtf8("Žaneta"));
+    Best.StredniNLabel->SetCaption(QString::fromUtf8("Řehoř"));
+    Best.TezkaNLabel->SetCaption(QString::fromUtf8("ŮČŘŠŽĚĎŤŇÁÉÍÓÚÝ"));
+    const QImage Look = Grab(&Best);
+    SaveLook(Look, "best_players_czech_names");
+
+    for (const TLabel* Name : {Best.LehkaNLabel, Best.StredniNLabel, Best.TezkaNLabel}) {
+        const QRect Box = OnWindow(Best.Panel1, Name->BoundsRect());
+        const QRect Around = Box.adjusted(-3, -4, 3, 4);
+        QVERIFY2(Look.copy(Around) == UncutText(Around, FaceColor, Box, Name->Font(), Name->FontColor(), Name->Caption()),
+                 qPrintable(Name->Caption()));
+    }
+    // The capitals' accents stand above the box of the last name.
+    const QRect Last = OnWindow(Best.Panel1, Best.TezkaNLabel->BoundsRect());
+    QVERIFY(!InkBox(Look, QRect(Last.left(), Last.top() - 3, Last.width(), 3)).isEmpty());
 }
 
 // ---- The record dialog's look -------------------------------------------------------------------
