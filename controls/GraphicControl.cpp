@@ -57,7 +57,7 @@ QRect TGraphicControl::InkRect() const
 {
     if (!FInkMargins)
         FInkMargins = InkBeyondBounds();
-    return FBounds.marginsAdded(*FInkMargins);
+    return BoundsRect().marginsAdded(*FInkMargins);
 }
 
 QMargins TGraphicControl::InkBeyondBounds() const

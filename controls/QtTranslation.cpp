@@ -1,13 +1,15 @@
 #include "controls/QtTranslation.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 bool InstallQtTranslation()
 {
-    // Built in uncompressed, so Qt reads it where it lies, without a copy.
+    // Qt's own catalogue (qt6-translations-l10n), read in place from where Qt keeps it: the game
+    // carries no copy of it.
     auto* Translator = new QTranslator(QCoreApplication::instance());
-    if (!Translator->load(QStringLiteral(":/translations/qtbase_cs.qm"))) {
+    if (!Translator->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete Translator;
         return false;
     }

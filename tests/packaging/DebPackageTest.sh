@@ -40,7 +40,7 @@ done
 # Depends as bare package names, one a line.
 Depends=$(Field Depends | tr ',|' '\n\n' | sed -e 's/(.*)//' -e 's/ //g' -e '/^$/d' | sort -u)
 Needs() { grep -qx "$1" <<<"$Depends" || Fail "Depends lacks $1 (Depends: $(Field Depends))"; }
-for Package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+for Package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation qt6-translations-l10n; do
     Needs "$Package"
 done
 
