@@ -55,7 +55,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure --timeout 300
 
 bench: build
-	for b in $(BUILD)/bench/bench_*; do $$b; done
+	for b in $$(find $(BUILD)/bench -maxdepth 1 -name 'bench_*' -type f -executable | sort); do $$b || exit; done
 
 package: build
 	cmake --build $(BUILD) --target package
