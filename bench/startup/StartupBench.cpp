@@ -62,14 +62,14 @@ struct TProgram {
     std::vector<double> PeakMiB;
 };
 
-TProgram ParseProgram(const std::string& Spec)
+TProgram ParseProgram(const std::string& Entry)
 {
-    const auto Equals = Spec.find('=');
+    const auto Equals = Entry.find('=');
     if (Equals == std::string::npos)
-        Fail("a program is NAME=COMMAND: " + Spec);
+        Fail("a program is NAME=COMMAND: " + Entry);
     TProgram Program;
-    Program.Name = Spec.substr(0, Equals);
-    std::istringstream Words(Spec.substr(Equals + 1));
+    Program.Name = Entry.substr(0, Equals);
+    std::istringstream Words(Entry.substr(Equals + 1));
     for (std::string Word; Words >> Word;)
         Program.Command.push_back(Word);
     if (Program.Command.empty())
@@ -354,9 +354,9 @@ int main(int argc, char** argv)
             Programs.push_back(ParseProgram(Arg));
     }
     if (Programs.empty())
-        for (const char* Spec : {"bare=" ZORVAK_TEXT_FLOOR " --bare", "floor=" ZORVAK_TEXT_FLOOR,
+        for (const char* Entry : {"bare=" ZORVAK_TEXT_FLOOR " --bare", "floor=" ZORVAK_TEXT_FLOOR,
                                  "game=" ZORVAK_GAME})
-            Programs.push_back(ParseProgram(Spec));
+            Programs.push_back(ParseProgram(Entry));
 
     char ConfigTemplate[] = "/tmp/bench_startup.XXXXXX";
     if (!mkdtemp(ConfigTemplate))
