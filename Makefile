@@ -38,9 +38,16 @@ endif
 deps: $(BUILD)/packages.stamp
 
 # Configured once; afterwards the build itself re-runs CMake when a CMakeLists.txt changes.
-$(BUILD)/build.ninja: $(BUILD)/packages.stamp
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE)
+# The tests and benchmarks need the test part: a folder first configured by `make run`
+# leaves them out, and is configured again with them the first time a goal needs them.
+TESTING  := $(filter test,$(PARTS))
+$(BUILD)/build.ninja: $(BUILD)/packages.stamp $(if $(TESTING),$(BUILD)/testing.stamp)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) \
+	    $(if $(TESTING),-DBUILD_TESTING=ON,$(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF))
 	@touch $@
+
+$(BUILD)/testing.stamp:
+	@mkdir -p $(BUILD) && touch $@
 
 game: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target zorvak

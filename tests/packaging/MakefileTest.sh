@@ -85,6 +85,28 @@ Run "make g++ fonts-x"
 Run "make"
 [[ $(stat -c %Y "$Project/build/packages.stamp") != $(date -d 2000-01-01 +%s) ]] || Fail "packages installed, yet the stamp stayed"
 
+# A folder first configured for the game alone leaves the tests out; the first goal that
+# needs them configures it again with them, once; the game's goal never takes them away.
+cat >"$Bin/cmake" <<'STUB'
+#!/bin/sh
+echo "cmake $*" >>"$Log"
+case " $* " in *" -S . -B build "*) mkdir -p build && touch build/CMakeCache.txt;; esac
+STUB
+chmod +x "$Bin/cmake"
+rm -rf "$Project/build"
+Configured() {
+    : >"$Scratch/log"
+    (cd "$Project" && env -i PATH="$Bin" Uid=0 Installed="make g++ fonts-x xvfb lintian weston" Log="$Scratch/log" \
+        make -s "$1" >/dev/null 2>&1) || Fail "make $1 failed"
+    sed -n 's/^cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=[A-Za-z]* *\(.*\)$/[\1]/p' "$Scratch/log" | tr -d '\n'
+}
+Steps=("game|[-DBUILD_TESTING=OFF]" "game|" "build|[-DBUILD_TESTING=ON]" "game|" "build|")
+for Step in "${Steps[@]}"; do
+    IFS='|' read -r Goal Expected <<<"$Step"
+    Got=$(Configured "$Goal")
+    [[ $Got == "$Expected" ]] || Fail "make $Goal configured with '$Got', wanted '$Expected'"
+done
+
 # Which parts the goals install, from the real list on a machine that has none of it.
 Queried() {
     (cd "$Source" && env -i PATH="$Bin" Uid=0 Installed= make -n BUILD="$Scratch/real" "$@" 2>&1 |
