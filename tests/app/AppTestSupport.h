@@ -126,22 +126,11 @@ public:
             Poll.stop();
             Then();
         });
-        // A nested loop that Then fails to end must fail the test, not hang it: leaving every
-        // running loop ends it.
-        bool Stuck = false;
-        QTimer Rescue;
-        Rescue.setSingleShot(true);
-        Rescue.setInterval(20000);
-        QObject::connect(&Rescue, &QTimer::timeout, [&] {
-            Stuck = true;
-            QCoreApplication::exit(1);
-        });
         Poll.start();
-        Rescue.start();
+        const TLoopRescue Rescue;
         Action();
         Poll.stop();
-        Rescue.stop();
-        return Ran && !Stuck;
+        return Ran && !Rescue.Fired();
     }
 
     // Opens the drop-down with "Obtížnost" and clicks a difficulty in it; false if it did not open.

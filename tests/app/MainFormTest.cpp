@@ -258,9 +258,8 @@ void TMainFormTest::arrowsAfterADifficultyChoice()
     QVERIFY(QTest::qWaitForWindowActive(Run.Main));
     Run.Click(Run.Main->NovaButon);
     QVERIFY(Run.Choose(Run.Main->ObtizLehka));
-    QTest::qWait(50);
-    QVERIFY(QApplication::activeWindow() == Run.Main);
-    QVERIFY(QApplication::focusWidget() == Run.Main->PuzzleGame1);
+    QTRY_VERIFY2(QApplication::activeWindow() == Run.Main && QApplication::focusWidget() == Run.Main->PuzzleGame1,
+                 "the main window's board never got the keyboard back after the choice");
     const QList<int> Shuffled = Run.Cells();
     // One of the two moves a tile, wherever the blank lies.
     QTest::keyClick(Run.Main->windowHandle(), Qt::Key_Left);

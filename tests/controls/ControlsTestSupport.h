@@ -3,9 +3,11 @@
 // Pictures and mouse helpers shared by the controls' tests.
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -30,6 +32,26 @@ inline QImage CornerPicture(QSize Size, QRgb Fill)
         Picture.setPixel(Corner, Green);
     return Picture;
 }
+
+// While it lives, a modal loop that nothing ends fails the test instead of hanging it until
+// CTest's limit: after Limit ms it leaves every running loop.
+class TLoopRescue {
+public:
+    explicit TLoopRescue(int Limit = 20000)
+    {
+        FTimer.setSingleShot(true);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            FFired = true;
+            QCoreApplication::exit(1);
+        });
+        FTimer.start(Limit);
+    }
+    bool Fired() const { return FFired; }
+
+private:
+    QTimer FTimer;
+    bool FFired = false;
+};
 
 // Mouse events through the window system's path, so that grabs, enter/leave and modality apply.
 inline QPoint InWindow(QWidget* Widget, QPoint Pos)

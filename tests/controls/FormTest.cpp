@@ -26,6 +26,14 @@ protected:
     }
 };
 
+// Runs the form's modal loop; false when nothing ended it within the rescue's limit.
+[[nodiscard]] bool RunModal(TForm& Form)
+{
+    const TLoopRescue Rescue;
+    Form.ShowModal();
+    return !Rescue.Fired();
+}
+
 } // namespace
 
 class TFormTest : public QObject {
@@ -51,14 +59,14 @@ void TFormTest::showModalReturnsAfterClose()
         WasModal = Form.Modal() && Form.isVisible();
         Form.Close();
     });
-    Form.ShowModal();
+    QVERIFY2(RunModal(Form), "the modal loop never ended");
     QVERIFY(WasModal);
     QVERIFY(!Form.isVisible());
     QVERIFY(!Form.Modal());
 
     // A second showing works the same.
     QTimer::singleShot(0, &Form, [&] { Form.Close(); });
-    Form.ShowModal();
+    QVERIFY2(RunModal(Form), "the modal loop never ended");
     QVERIFY(!Form.isVisible());
 }
 
@@ -74,7 +82,7 @@ void TFormTest::timersFireWhileModal()
             Form.Close();
     };
     Clock.SetEnabled(true);
-    Form.ShowModal();
+    QVERIFY2(RunModal(Form), "the modal loop never ended");
     QCOMPARE(Ticks, 3);
 }
 
@@ -94,7 +102,7 @@ void TFormTest::otherWindowsTakeNoInput()
         MouseClick(&Main, QPoint(50, 25));
         Dialog.Close();
     });
-    Dialog.ShowModal();
+    QVERIFY2(RunModal(Dialog), "the modal loop never ended");
     QCOMPARE(MainClicks, 0);
 
     MouseClick(&Main, QPoint(50, 25));
@@ -112,7 +120,7 @@ void TFormTest::keysDoNothing()
         StillOpen = Form.isVisible();
         Form.Close();
     });
-    Form.ShowModal();
+    QVERIFY2(RunModal(Form), "the modal loop never ended");
     QVERIFY(StillOpen);
 }
 

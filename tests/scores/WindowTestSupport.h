@@ -14,9 +14,10 @@
 #include <functional>
 
 // Shows the window modally and runs Body in its loop once it is active; a window that Body
-// leaves open is closed after it. False when the window never became active.
+// leaves open is closed after it. False when the window never became active or never closed.
 [[nodiscard]] inline bool WhileShown(TForm& Form, const std::function<void()>& Body)
 {
+    const TLoopRescue Rescue;
     bool Active = false;
     QTimer::singleShot(0, &Form, [&] {
         Active = QTest::qWaitForWindowActive(&Form);
@@ -25,7 +26,7 @@
             Form.Close();
     });
     Form.ShowModal();
-    return Active;
+    return Active && !Rescue.Fired();
 }
 
 // Saves a window's look where the test runs, also four times enlarged, for a person to look at.
