@@ -1,7 +1,8 @@
 # Thin wrapper over CMake: `make run` builds and starts the game, `make test` builds
-# everything and runs every test. The missing Debian packages of the part of
-# packaging/debian-packages.txt that a goal needs are installed first: `run` and
-# `game` need the "run" part, every other goal both parts.
+# everything and runs every test, `make gallery` draws the controls and windows to PNG
+# files. The missing Debian packages of the part of packaging/debian-packages.txt that a
+# goal needs are installed first: `run` and `game` need the "run" part, every other goal
+# both parts.
 
 BUILD    ?= build
 TYPE     ?= RelWithDebInfo
@@ -21,7 +22,7 @@ endif
 endif
 
 .DEFAULT_GOAL := game
-.PHONY: deps game build run test bench package clean FORCE
+.PHONY: deps game build run test bench gallery package clean FORCE
 
 # Touched only when packages were installed, so that CMake then looks again for
 # what they brought (test tools, Google Benchmark).
@@ -63,6 +64,10 @@ test: build
 
 bench: build
 	for b in $$(find $(BUILD)/bench -maxdepth 1 -name 'bench_*' -type f -executable | sort); do $$b || exit; done
+
+# Every control in every look and every window, as PNG files for the eye.
+gallery: build
+	$(BUILD)/tests/gallery/zorvak_gallery $(BUILD)/gallery
 
 package: build
 	cmake --build $(BUILD) --target package

@@ -8,6 +8,7 @@
 #include "controls/Form.h"
 #include "controls/JetButton.h"
 #include "controls/JetCheckbox.h"
+#include "controls/Panel.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -125,6 +126,7 @@ private slots:
     void wholeCaptionLetters();
     void sameValueChangesNothing();
     void changeRepaintsOnlyTheControl();
+    void togglesOnABorderedPanel();
 };
 
 void TJetControlsTest::cleanup()
@@ -524,6 +526,30 @@ void TJetControlsTest::changeRepaintsOnlyTheControl()
     F.Control->SetChecked(true);
     QCoreApplication::processEvents();
     QCOMPARE(Recorder.Painted, QRegion(F.Control->BoundsRect()));
+}
+
+// The drop-down's make-up: a bordered panel sized to the toggles stacked on it, whose
+// transparent corners show the panel's face.
+void TJetControlsTest::togglesOnABorderedPanel()
+{
+    TForm Form;
+    Form.SetClientSize(ButtonSize.width() + 2, 3 * (ButtonSize.height() + 1) + 1);
+    auto* Panel = new TPanel(&Form);
+    Panel->SetBorderLine(true);
+    for (int I = 0; I < 3; ++I) {
+        auto* Toggle = new TJetCheckbox(Panel);
+        Toggle->SetBitmapUnchecked(CornerPicture(ButtonSize, UpColour));
+        Toggle->SetBitmapChecked(CornerPicture(ButtonSize, CheckedColour));
+        Toggle->SetBounds(0, (ButtonSize.height() + 1) * I, 0, 0);
+        Toggle->SetChecked(I == 1);
+    }
+    Panel->SetAutoSize(true);
+    QCOMPARE(Panel->size(), QSize(82, 79));
+    const QImage Look = Grab(Panel);
+    QCOMPARE(Look.pixelColor(0, 0), BorderLineColor);
+    QCOMPARE(Look.pixelColor(1, 1), FaceColor);
+    QCOMPARE(Look.pixelColor(1, 26), FaceColor);
+    QCOMPARE(Look.pixel(2, 28) & RGB_MASK, CheckedColour & RGB_MASK);
 }
 
 QTEST_MAIN(TJetControlsTest)
