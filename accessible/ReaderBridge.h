@@ -24,6 +24,15 @@ void RegisterAccessibleMaker(const char* ClassName, TAccessibleMaker Make);
 // Whether a screen reader listens. News is worth sending only then.
 bool ReaderListening();
 
+// Marks State as that of something out of the readers' sight, hidden or covered, if Unseen.
+inline void SetUnseen(QAccessible::State& State, bool Unseen = true)
+{
+    if (Unseen) {
+        State.invisible = true;
+        State.offscreen = true;
+    }
+}
+
 // Tells the screen readers of a change, through Qt's bridge.
 void SendReaderEvent(QAccessibleEvent* Event);
 // When set, receives the events instead of Qt's bridge (for tests).

@@ -33,15 +33,20 @@ void PaintMainWindow(benchmark::State &State)
 }
 BENCHMARK(PaintMainWindow)->Unit(benchmark::kMicrosecond);
 
+void ShowExposed(TMainForm &Main)
+{
+    Main.show();
+    while (!Main.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+}
+
 // "Nová hra" as the player clicks it: a shuffle and the repaint of the board and the labels.
 void NewGameAndPaint(benchmark::State &State)
 {
     TProgram Program;
     TMainForm &Main = Program.MainForm;
-    Main.show();
-    while (!Main.windowHandle()->isExposed())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QApplication::processEvents();
+    ShowExposed(Main);
     for (auto _ : State) {
         Main.NovaButonClick();
         QApplication::processEvents();
@@ -71,10 +76,7 @@ void ReadWindows(benchmark::State &State)
 {
     TProgram Program;
     TMainForm &Main = Program.MainForm;
-    Main.show();
-    while (!Main.windowHandle()->isExposed())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QApplication::processEvents();
+    ShowExposed(Main);
     QAccessibleInterface *MainTree = QAccessible::queryAccessibleInterface(&Main);
     QAccessibleInterface *BestTree = QAccessible::queryAccessibleInterface(&Program.BestForm);
     for (auto _ : State)

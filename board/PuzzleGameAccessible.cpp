@@ -59,8 +59,7 @@ public:
     {
         QAccessible::State State;
         if (!isValid() || Covered(FGame)) {
-            State.invisible = true;
-            State.offscreen = true;
+            SetUnseen(State);
             return State;
         }
         State.focusable = true;
@@ -125,10 +124,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State State = QAccessibleWidget::state();
-        if (Covered(widget())) {
-            State.invisible = true;
-            State.offscreen = true;
-        }
+        SetUnseen(State, Covered(widget()));
         return State;
     }
 

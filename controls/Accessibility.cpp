@@ -60,8 +60,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State State;
-        State.invisible = true;
-        State.offscreen = true;
+        SetUnseen(State);
         return State;
     }
 };

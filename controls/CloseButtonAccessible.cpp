@@ -57,10 +57,7 @@ QRect TCloseButtonAccessible::rect() const
 QAccessible::State TCloseButtonAccessible::state() const
 {
     QAccessible::State State;
-    if (!FSurface->isVisible()) {
-        State.invisible = true;
-        State.offscreen = true;
-    }
+    SetUnseen(State, !FSurface->isVisible());
     return State;
 }
 

@@ -177,10 +177,7 @@ QAccessible::State TGraphicControlAccessible::state() const
 {
     QAccessible::State State;
     // Hidden, or wholly under a window in front of it, as the board hides the pause picture.
-    if (!FControl->Visible() || !FControl->Parent()->visibleRegion().intersects(WidgetRect())) {
-        State.invisible = true;
-        State.offscreen = true;
-    }
+    SetUnseen(State, !FControl->Visible() || !FControl->Parent()->visibleRegion().intersects(WidgetRect()));
     return State;
 }
 

@@ -1,6 +1,7 @@
 #include "controls/LabelTableAccessible.h"
 
 #include "accessible/AccessibleRegistry.h"
+#include "accessible/ReaderBridge.h"
 #include "accessible/TableCell.h"
 #include "controls/Accessibility.h"
 #include "controls/GraphicControlAccessible.h"
@@ -158,10 +159,7 @@ QRect TLabelTableAccessible::rect() const
 QAccessible::State TLabelTableAccessible::state() const
 {
     QAccessible::State State;
-    if (!FSurface->isVisible()) {
-        State.invisible = true;
-        State.offscreen = true;
-    }
+    SetUnseen(State, !FSurface->isVisible());
     State.readOnly = true;
     return State;
 }

@@ -62,21 +62,24 @@ QAccessibleInterface* MakeMarkedOnes(QObject* Object)
     return Object->property("mine").toBool() ? new TMarked(static_cast<QWidget*>(Object), "any") : nullptr;
 }
 
-// Counts the presses and releases it takes; a press may make it go.
+// Counts the presses and releases it takes, in counters that outlive it; a press may make it go.
 class TPressTarget : public QWidget {
 public:
-    bool GoOnPress = false;
-    int* Presses = nullptr;
-    int* Releases = nullptr;
+    explicit TPressTarget(bool GoOnPress) : FGoOnPress(GoOnPress) {}
+    inline static int Presses = 0;
+    inline static int Releases = 0;
 
 protected:
     void mousePressEvent(QMouseEvent*) override
     {
-        ++*Presses;
-        if (GoOnPress)
+        ++Presses;
+        if (FGoOnPress)
             delete this;
     }
-    void mouseReleaseEvent(QMouseEvent*) override { ++*Releases; }
+    void mouseReleaseEvent(QMouseEvent*) override { ++Releases; }
+
+private:
+    bool FGoOnPress;
 };
 
 class TLeaf : public TLeafAccessible {
@@ -171,16 +174,13 @@ void TReaderBridgeTest::newsOnlyWhileListening()
 
 void TReaderBridgeTest::clickAfterTheCall()
 {
-    int Presses = 0;
-    int Releases = 0;
-    auto* Target = new TPressTarget;
-    Target->Presses = &Presses;
-    Target->Releases = &Releases;
+    TPressTarget::Presses = TPressTarget::Releases = 0;
+    auto* Target = new TPressTarget(false);
     QueueLeftClick(Target, QPointF(2, 2));
-    QCOMPARE(Presses + Releases, 0);
+    QCOMPARE(TPressTarget::Presses + TPressTarget::Releases, 0);
     QCoreApplication::processEvents();
-    QCOMPARE(Presses, 1);
-    QCOMPARE(Releases, 1);
+    QCOMPARE(TPressTarget::Presses, 1);
+    QCOMPARE(TPressTarget::Releases, 1);
 
     // A window gone before the click comes takes none.
     QueueLeftClick(Target, QPointF(2, 2));
@@ -189,22 +189,18 @@ void TReaderBridgeTest::clickAfterTheCall()
     delete Target;
     QCoreApplication::processEvents();
     QVERIFY(!Ran);
-    QCOMPARE(Presses, 1);
+    QCOMPARE(TPressTarget::Presses, 1);
 }
 
 void TReaderBridgeTest::clickStopsWhenThePressTakesTheWindow()
 {
-    int Presses = 0;
-    int Releases = 0;
-    auto* Target = new TPressTarget;
-    Target->Presses = &Presses;
-    Target->Releases = &Releases;
-    Target->GoOnPress = true;
+    TPressTarget::Presses = TPressTarget::Releases = 0;
+    auto* Target = new TPressTarget(true);
     const QPointer<QWidget> Alive(Target);
     SendLeftClick(Target, QPointF(2, 2));
     QVERIFY(!Alive);
-    QCOMPARE(Presses, 1);
-    QCOMPARE(Releases, 0);
+    QCOMPARE(TPressTarget::Presses, 1);
+    QCOMPARE(TPressTarget::Releases, 0);
 }
 
 void TReaderBridgeTest::registryForgets()
