@@ -1,9 +1,12 @@
 #include "app/Program.h"
 #include "art/Art.h"
 #include "board/PuzzleGame.h"
+#include "board/PuzzleGameAccessible.h"
+#include "controls/Accessibility.h"
 #include "controls/Fonts.h"
 #include "controls/Timer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -30,15 +33,20 @@ void PaintMainWindow(benchmark::State &State)
 }
 BENCHMARK(PaintMainWindow)->Unit(benchmark::kMicrosecond);
 
+void ShowExposed(TMainForm &Main)
+{
+    Main.show();
+    while (!Main.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+}
+
 // "Nová hra" as the player clicks it: a shuffle and the repaint of the board and the labels.
 void NewGameAndPaint(benchmark::State &State)
 {
     TProgram Program;
     TMainForm &Main = Program.MainForm;
-    Main.show();
-    while (!Main.windowHandle()->isExposed())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QApplication::processEvents();
+    ShowExposed(Main);
     for (auto _ : State) {
         Main.NovaButonClick();
         QApplication::processEvents();
@@ -46,6 +54,35 @@ void NewGameAndPaint(benchmark::State &State)
     Main.CasTimer->SetEnabled(false);
 }
 BENCHMARK(NewGameAndPaint)->Unit(benchmark::kMicrosecond);
+
+// What a screen reader asks of every interface below Parent as it walks the tree: each child
+// by its index and back, its role, name and state, and a cell's place in its table.
+long long ReadTree(QAccessibleInterface *Parent)
+{
+    long long Read = 0;
+    for (int Index = 0; Index < Parent->childCount(); ++Index) {
+        QAccessibleInterface *Child = Parent->child(Index);
+        Read += Parent->indexOfChild(Child) + Child->role() + Child->text(QAccessible::Name).size()
+            + Child->state().invisible;
+        if (QAccessibleTableCellInterface *Cell = Child->tableCellInterface())
+            Read += Cell->rowIndex() + Cell->columnIndex() + (Cell->table() == Parent);
+        Read += ReadTree(Child);
+    }
+    return Read;
+}
+
+// A reader walking the shown main window and the hidden best-players window, interfaces made.
+void ReadWindows(benchmark::State &State)
+{
+    TProgram Program;
+    TMainForm &Main = Program.MainForm;
+    ShowExposed(Main);
+    QAccessibleInterface *MainTree = QAccessible::queryAccessibleInterface(&Main);
+    QAccessibleInterface *BestTree = QAccessible::queryAccessibleInterface(&Program.BestForm);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(ReadTree(MainTree) + ReadTree(BestTree));
+}
+BENCHMARK(ReadWindows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -58,6 +95,9 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit());
     QApplication Application(argc, argv);
     InitFonts();
+    // As the game does, before the first window.
+    InstallAccessibility(QStringLiteral("Zorvak"));
+    InstallPuzzleGameAccessibility();
     QApplication::setWindowIcon(AppIcon());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,32 +1,19 @@
 #include "board/PuzzleGameAccessible.h"
 
+#include "accessible/AccessibleRegistry.h"
+#include "accessible/LeafAccessible.h"
+#include "accessible/ReadOnlyTable.h"
+#include "accessible/TableCell.h"
 #include "board/PuzzleGame.h"
 
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QHash>
-#include <QMouseEvent>
 #include <QPointer>
 
 #include <cstdlib>
 
 namespace {
 
-class TActivation : public QAccessible::ActivationObserver {
-public:
-    void accessibilityActiveChanged(bool Active) override { Listening = Active; }
-    bool Listening = false;
-};
-
-TActivation Activation;
-
-void Send(QAccessibleEvent* Event)
-{
-    if (PuzzleGameAccessibilityHook)
-        PuzzleGameAccessibilityHook(Event);
-    else
-        QAccessible::updateAccessibility(Event);
-}
+class TPuzzleGameAccessible;
 
 // Hidden, or wholly covered by a window in front of it, as the pause cover covers it.
 bool Covered(const QWidget* Game)
@@ -34,48 +21,23 @@ bool Covered(const QWidget* Game)
     return !Game->isVisible() || Game->visibleRegion().isEmpty();
 }
 
-// A left press and release at the middle of a cell, as the mouse gives them.
-void PressAsMouse(TPuzzleGame* Game, int Col, int Row)
-{
-    if (!Game || Col >= Game->Size() || Row >= Game->Size())
-        return;
-    const QPointF Local = QRectF(Game->CellRect(Col, Row)).center();
-    const QPointF InWindow = Game->mapTo(Game->window(), Local);
-    const QPointF Global = Game->mapToGlobal(Local);
-    const QPointer<TPuzzleGame> Alive(Game);
-    QMouseEvent Press(QEvent::MouseButtonPress, Local, InWindow, Global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(Game, &Press);
-    if (!Alive)
-        return;
-    QMouseEvent Release(QEvent::MouseButtonRelease, Local, InWindow, Global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(Game, &Release);
-}
-
-class TPuzzleCellAccessible : public QAccessibleInterface,
-                              public QAccessibleTableCellInterface,
-                              public QAccessibleActionInterface {
+// A board's cell, made by the board's interface, which it goes with.
+class TPuzzleCellAccessible : public TLeafAccessible, public TTableCell, public QAccessibleActionInterface {
 public:
-    TPuzzleCellAccessible(TPuzzleGame* Game, int Row, int Col)
-        : FGame(Game), FRow(Row), FCol(Col)
+    TPuzzleCellAccessible(TPuzzleGameAccessible* Board, TPuzzleGame* Game, int Row, int Col)
+        : TTableCell(Row, Col), FBoard(Board), FGame(Game)
     {
     }
 
-    bool isValid() const override { return FGame && FRow < FGame->Size() && FCol < FGame->Size(); }
-    QObject* object() const override { return nullptr; }
+    bool isValid() const override { return FGame && rowIndex() < FGame->Size() && columnIndex() < FGame->Size(); }
     QWindow* window() const override { return FGame ? FGame->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override { return table(); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QString text(QAccessible::Text Kind) const override
     {
         if (!isValid() || Covered(FGame))
             return {};
-        const int Tile = FGame->Cells(FCol, FRow);
+        const int Tile = FGame->Cells(columnIndex(), rowIndex());
         if (Kind == QAccessible::Description)
             return Tile == 0 && Current() ? Announcement() : QString();
         if (Kind != QAccessible::Name && Kind != QAccessible::Value)
@@ -83,13 +45,11 @@ public:
         return Tile ? QString::number(Tile) : QString();
     }
 
-    void setText(QAccessible::Text, const QString&) override {}
-
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QRect Cell = FGame->CellRect(FCol, FRow);
+        const QRect Cell = FGame->CellRect(columnIndex(), rowIndex());
         return QRect(FGame->mapToGlobal(Cell.topLeft()), Cell.size());
     }
 
@@ -99,8 +59,7 @@ public:
     {
         QAccessible::State State;
         if (!isValid() || Covered(FGame)) {
-            State.invisible = true;
-            State.offscreen = true;
+            SetUnseen(State);
             return State;
         }
         State.focusable = true;
@@ -117,17 +76,7 @@ public:
         return nullptr;
     }
 
-    bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return FCol; }
-    int rowIndex() const override { return FRow; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override
-    {
-        return FGame ? QAccessible::queryAccessibleInterface(FGame.data()) : nullptr;
-    }
+    QAccessibleInterface* table() const override;
 
     QStringList actionNames() const override { return {pressAction()}; }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -139,12 +88,11 @@ public:
     {
         if (ActionName != pressAction() || !isValid())
             return;
-        QMetaObject::invokeMethod(
-            FGame.data(), [Game = FGame, Col = FCol, Row = FRow] { PressAsMouse(Game, Col, Row); },
-            Qt::QueuedConnection);
+        AfterReaderCall(FGame.data(), [Game = FGame.data(), Col = columnIndex(), Row = rowIndex()] {
+            if (Col < Game->Size() && Row < Game->Size())
+                SendLeftClick(Game, QRectF(Game->CellRect(Col, Row)).center());
+        });
     }
-
-    bool Of(const TPuzzleGame* Game) const { return FGame == Game; }
 
     // The current cell: the one a move has just put a tile into, or the blank's after a new
     // game or size.
@@ -152,12 +100,11 @@ public:
     QString Announcement() const;
 
 private:
+    TPuzzleGameAccessible* const FBoard;
     QPointer<TPuzzleGame> FGame;
-    int FRow;
-    int FCol;
 };
 
-class TPuzzleGameAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+class TPuzzleGameAccessible : public QAccessibleWidget, public TReadOnlyTable {
 public:
     explicit TPuzzleGameAccessible(TPuzzleGame* Game)
         : QAccessibleWidget(Game, QAccessible::Table)
@@ -165,7 +112,7 @@ public:
     {
     }
 
-    ~TPuzzleGameAccessible() override { DropCells(); }
+    ~TPuzzleGameAccessible() override { FCells.Clear(); }
 
     QString text(QAccessible::Text Kind) const override
     {
@@ -177,10 +124,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State State = QAccessibleWidget::state();
-        if (Covered(widget())) {
-            State.invisible = true;
-            State.offscreen = true;
-        }
+        SetUnseen(State, Covered(widget()));
         return State;
     }
 
@@ -194,8 +138,8 @@ public:
 
     int indexOfChild(const QAccessibleInterface* Child) const override
     {
-        const auto* Cell = dynamic_cast<const TPuzzleCellAccessible*>(Child);
-        if (!Cell || !Cell->Of(Game()) || !Cell->isValid())
+        QAccessibleTableCellInterface* Cell = Child ? const_cast<QAccessibleInterface*>(Child)->tableCellInterface() : nullptr;
+        if (!Cell || Cell->table() != this || !Child->isValid())
             return -1;
         return Cell->rowIndex() * Game()->Size() + Cell->columnIndex();
     }
@@ -213,40 +157,20 @@ public:
         return QAccessibleWidget::interface_cast(Type);
     }
 
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
-
     QAccessibleInterface* cellAt(int Row, int Column) const override
     {
         const int Size = Game()->Size();
         if (Row < 0 || Row >= Size || Column < 0 || Column >= Size)
             return nullptr;
         const int Key = CellKey(Row, Column);
-        if (QAccessibleInterface* Known = QAccessible::accessibleInterface(FCells.value(Key)))
+        if (QAccessibleInterface* Known = FCells.Find(Key))
             return Known;
-        auto* Made = new TPuzzleCellAccessible(Game(), Row, Column);
-        FCells.insert(Key, QAccessible::registerAccessibleInterface(Made));
-        return Made;
+        auto* Self = const_cast<TPuzzleGameAccessible*>(this);
+        return Self->FCells.Add(Key, new TPuzzleCellAccessible(Self, Game(), Row, Column));
     }
 
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    QString columnDescription(int) const override { return {}; }
-    QString rowDescription(int) const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     int columnCount() const override { return Game()->Size(); }
     int rowCount() const override { return Game()->Size(); }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    // The board tells of its changes itself (BoardChanged), also while Qt is told of no reader.
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
     // The cell the last move put a tile into, or the blank's after a new game or size; (-1, -1)
     // until then.
@@ -269,9 +193,9 @@ public:
         FPendingCells = 0;
         // Any cell may hold another tile now: readers forget every cell they knew, so that the
         // cell taking the focus below is news to them even where the focus was before.
-        DropCells();
+        FCells.Clear();
         QAccessibleTableModelChangeEvent Event(Game(), QAccessibleTableModelChangeEvent::ModelReset);
-        Send(&Event);
+        SendReaderEvent(&Event);
         // A difficulty chosen during a game brings a new size and a new game at once: one
         // announcement, once both are done.
         if (FAnnouncing)
@@ -301,10 +225,9 @@ private:
 
     void TellRenamed(int Col, int Row)
     {
-        const QAccessible::Id Cell = FCells.value(CellKey(Row, Col));
-        if (QAccessibleInterface* Known = QAccessible::accessibleInterface(Cell)) {
+        if (QAccessibleInterface* Known = FCells.Find(CellKey(Row, Col))) {
             QAccessibleEvent Event(Known, QAccessible::NameChanged);
-            Send(&Event);
+            SendReaderEvent(&Event);
         }
     }
 
@@ -321,7 +244,7 @@ private:
         if (!Subject || Covered(Game()))
             return;
         QAccessibleEvent Event(Subject, QAccessible::Focus);
-        Send(&Event);
+        SendReaderEvent(&Event);
     }
 
     // A move shows as a blank gone elsewhere in its row or column: the tile beside its new
@@ -341,28 +264,15 @@ private:
             // announcement: a reader takes the focus on the cell it is on for no news, so the
             // cell is made new to it.
             if (Moved == FCurrent)
-                ForgetCell(Moved.y(), Moved.x());
+                FCells.Forget(CellKey(Moved.y(), Moved.x()));
             FCurrent = Moved;
             FPendingCells = std::abs(Distance.x()) + std::abs(Distance.y()) + 1;
         }
         FBlank = Blank;
     }
 
-    void ForgetCell(int Row, int Col)
-    {
-        if (const QAccessible::Id Cell = FCells.take(CellKey(Row, Col)))
-            QAccessible::deleteAccessibleInterface(Cell);
-    }
-
-    void DropCells()
-    {
-        for (const QAccessible::Id Cell : std::as_const(FCells))
-            QAccessible::deleteAccessibleInterface(Cell);
-        FCells.clear();
-    }
-
     // The cells readers have asked for, by CellKey.
-    mutable QHash<int, QAccessible::Id> FCells;
+    TAccessibleRegistry<int> FCells;
     // Where the blank was when last seen, and how many cells of the move in progress are
     // still to be renamed.
     QPoint FBlank;
@@ -371,29 +281,30 @@ private:
     bool FAnnouncing = false;
 };
 
+QAccessibleInterface* TPuzzleCellAccessible::table() const
+{
+    return FBoard;
+}
+
 bool TPuzzleCellAccessible::Current() const
 {
-    const auto* Board = dynamic_cast<const TPuzzleGameAccessible*>(table());
-    return Board && Board->CurrentCell() == QPoint(FCol, FRow);
+    return FBoard->CurrentCell() == QPoint(columnIndex(), rowIndex());
 }
 
 QString TPuzzleCellAccessible::Announcement() const
 {
-    const auto* Board = dynamic_cast<const TPuzzleGameAccessible*>(table());
-    return Board ? Board->Announcement() : QString();
+    return FBoard->Announcement();
 }
 
-QAccessibleInterface* MakeInterface(const QString& ClassName, QObject* Object)
+QAccessibleInterface* MakeInterface(QObject* Object)
 {
-    if (ClassName == QLatin1String("TPuzzleGame"))
-        return new TPuzzleGameAccessible(static_cast<TPuzzleGame*>(Object));
-    return nullptr;
+    return new TPuzzleGameAccessible(static_cast<TPuzzleGame*>(Object));
 }
 
 // The board's interface, made now if a reader listens but had not asked for the board yet.
 TPuzzleGameAccessible* ListeningInterface(TPuzzleGame* Game)
 {
-    if (!Activation.Listening)
+    if (!ReaderListening())
         return nullptr;
     return dynamic_cast<TPuzzleGameAccessible*>(QAccessible::queryAccessibleInterface(Game));
 }
@@ -402,9 +313,7 @@ TPuzzleGameAccessible* ListeningInterface(TPuzzleGame* Game)
 
 void InstallPuzzleGameAccessibility()
 {
-    QAccessible::installFactory(&MakeInterface);
-    QAccessible::installActivationObserver(&Activation);
-    Activation.Listening = QAccessible::isActive();
+    RegisterAccessibleMaker("TPuzzleGame", &MakeInterface);
 }
 
 void PuzzleGameCellChanged(TPuzzleGame* Game, int Col, int Row)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accessible/ReaderBridge.h"
+
 #include <functional>
 
 class QAccessibleEvent;
@@ -16,5 +18,5 @@ void PuzzleGameCellChanged(TPuzzleGame* Game, int Col, int Row);
 // A new size or a new shuffle.
 void PuzzleGameBoardChanged(TPuzzleGame* Game);
 
-// When set, receives the board's events for screen readers instead of Qt's bridge (for tests).
-inline std::function<void(QAccessibleEvent* Event)> PuzzleGameAccessibilityHook;
+// The hook of every event for screen readers (ReaderEventHook), by the board's name for it.
+inline std::function<void(QAccessibleEvent* Event)>& PuzzleGameAccessibilityHook = ReaderEventHook;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "accessible/ReaderBridge.h"
+
 #include <QString>
 
 #include <functional>
-
 #include <vector>
 
-class QAccessibleEvent;
 class QRect;
 class QWidget;
 class TLabel;
@@ -18,13 +18,8 @@ class TSurface;
 // and before the first window is made: Qt keeps the interface it made first for a window.
 void InstallAccessibility(const QString& ApplicationName = {});
 
-// Whether a screen reader listens. Controls tell of their changes only then.
-bool AccessibilityActive();
-
-// Tells the screen readers of a change, through Qt's accessibility bridge.
-void SendAccessibilityEvent(QAccessibleEvent* Event);
-// When set, receives the events instead of Qt's bridge (for tests).
-inline std::function<void(QAccessibleEvent* Event)> AccessibilityHook;
+// The hook of every event for screen readers (ReaderEventHook), by the controls' name for it.
+inline std::function<void(QAccessibleEvent* Event)>& AccessibilityHook = ReaderEventHook;
 
 // A caption as a screen reader speaks it: the "&" marks go, "&&" is one "&", no padding spaces.
 QString AccessibleText(const QString& Caption);

@@ -1,6 +1,6 @@
 #include "controls/GraphicControl.h"
 
-#include "controls/Accessibility.h"
+#include "accessible/ReaderBridge.h"
 #include "controls/Surface.h"
 
 #include <algorithm>
@@ -32,6 +32,8 @@ void TGraphicControl::UpdateSize()
     FSizePending = !FParent->isVisible();
     if (!FSizePending)
         SetBoundsRect(QRect(FRequestedTopLeft, AdjustedSize(FRequestedSize)));
+    else
+        FParent->NoteLayoutChange();
 }
 
 void TGraphicControl::SettleSize() const
@@ -103,6 +105,8 @@ void TGraphicControl::SetAccessibleName(const QString& Value)
     if (Value == FAccessibleName)
         return;
     FAccessibleName = Value;
+    // A picture with a name comes into the readers' view, one without leaves it.
+    FParent->NoteLayoutChange();
     NotifyAccessible(QAccessible::NameChanged);
 }
 
@@ -123,20 +127,20 @@ void TGraphicControl::ClickAsMouse()
 
 void TGraphicControl::NotifyAccessible(QAccessible::Event Type) const
 {
-    if (!FAccessibleId || !AccessibilityActive())
+    if (!FAccessibleId || !ReaderListening())
         return;
     if (QAccessibleInterface* Interface = QAccessible::accessibleInterface(FAccessibleId)) {
         QAccessibleEvent Event(Interface, Type);
-        SendAccessibilityEvent(&Event);
+        SendReaderEvent(&Event);
     }
 }
 
 void TGraphicControl::NotifyAccessibleState(QAccessible::State Changed) const
 {
-    if (!FAccessibleId || !AccessibilityActive())
+    if (!FAccessibleId || !ReaderListening())
         return;
     if (QAccessibleInterface* Interface = QAccessible::accessibleInterface(FAccessibleId)) {
         QAccessibleStateChangeEvent Event(Interface, Changed);
-        SendAccessibilityEvent(&Event);
+        SendReaderEvent(&Event);
     }
 }

@@ -61,6 +61,10 @@ public:
     // A left press and release at the centre, taken as the mouse's: a screen reader's press.
     void ClickAsMouse();
 
+    // What a screen reader takes the control for.
+    enum class TReaderKind { Picture, Button, Toggle, Text };
+    virtual TReaderKind ReaderKind() const { return TReaderKind::Picture; }
+
 protected:
     friend class TSurface;
     friend class TGraphicControlAccessible;

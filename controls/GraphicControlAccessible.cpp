@@ -1,20 +1,113 @@
 #include "controls/GraphicControlAccessible.h"
 
+#include "accessible/ReaderBridge.h"
 #include "controls/Accessibility.h"
 #include "controls/GraphicControl.h"
 #include "controls/JetCheckbox.h"
 #include "controls/JetControl.h"
 #include "controls/Label.h"
-#include "controls/LabelTableAccessible.h"
 #include "controls/Surface.h"
 
-TGraphicControlAccessible::TGraphicControlAccessible(TGraphicControl* Control)
-    : FControl(Control)
-    , FJet(dynamic_cast<TJetControl*>(Control))
-    , FToggle(dynamic_cast<TJetCheckbox*>(Control))
-    , FLabel(dynamic_cast<TLabel*>(Control))
-{
-}
+namespace {
+
+// What a push button and a toggle share: a caption, a disabled state, and one action that
+// clicks the control as the mouse does.
+class TJetControlAccessible : public TGraphicControlAccessible, public QAccessibleActionInterface {
+public:
+    explicit TJetControlAccessible(TJetControl* Control) : TGraphicControlAccessible(Control), FJet(Control) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State State = TGraphicControlAccessible::state();
+        if (!FJet->Enabled() || !FJet->Parent()->isEnabled())
+            State.disabled = true;
+        return State;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        return Type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {Action()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // Disabled controls take the click too: it fires, as under the mouse.
+    void doAction(const QString& ActionName) override
+    {
+        if (ActionName != Action())
+            return;
+        const QAccessible::Id Id = QAccessible::uniqueId(this);
+        AfterReaderCall(FJet->Parent(), [Id, Self = this] {
+            // The control may have gone meanwhile, and its interface with it.
+            if (QAccessible::accessibleInterface(Id) == Self)
+                Self->FJet->ClickAsMouse();
+        });
+    }
+
+protected:
+    virtual QString Action() const = 0;
+    QString KindName() const override { return AccessibleText(FJet->Caption()); }
+
+private:
+    TJetControl* const FJet;
+};
+
+class TJetButtonAccessible : public TJetControlAccessible {
+public:
+    using TJetControlAccessible::TJetControlAccessible;
+    QAccessible::Role role() const override { return QAccessible::Button; }
+
+protected:
+    QString Action() const override { return pressAction(); }
+};
+
+class TJetCheckboxAccessible : public TJetControlAccessible {
+public:
+    explicit TJetCheckboxAccessible(TJetCheckbox* Toggle) : TJetControlAccessible(Toggle), FToggle(Toggle) {}
+
+    QAccessible::Role role() const override
+    {
+        return AccessibleChoices(FToggle->Parent()) ? QAccessible::RadioButton : QAccessible::CheckBox;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State State = TJetControlAccessible::state();
+        State.checkable = true;
+        State.checked = FToggle->Checked();
+        return State;
+    }
+
+protected:
+    QString Action() const override { return toggleAction(); }
+
+private:
+    TJetCheckbox* const FToggle;
+};
+
+class TLabelAccessible : public TGraphicControlAccessible {
+public:
+    explicit TLabelAccessible(TLabel* Label) : TGraphicControlAccessible(Label), FLabel(Label) {}
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+protected:
+    QString KindName() const override { return AccessibleText(FLabel->Caption()); }
+
+private:
+    TLabel* const FLabel;
+};
+
+class TPictureAccessible : public TGraphicControlAccessible {
+public:
+    explicit TPictureAccessible(TGraphicControl* Control) : TGraphicControlAccessible(Control) {}
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
+};
+
+// Only the control's kind tells which class it is of.
+TGraphicControlAccessible* MakeOfKind(TGraphicControl* Control, TGraphicControl::TReaderKind Kind);
+
+} // namespace
 
 QAccessibleInterface* TGraphicControlAccessible::Of(TGraphicControl* Control)
 {
@@ -22,17 +115,23 @@ QAccessibleInterface* TGraphicControlAccessible::Of(TGraphicControl* Control)
         if (QAccessibleInterface* Known = QAccessible::accessibleInterface(Control->FAccessibleId))
             return Known;
     }
-    // The registry owns it; the control's destructor has it deleted.
-    auto* Made = new TGraphicControlAccessible(Control);
-    Control->FAccessibleId = QAccessible::registerAccessibleInterface(Made);
+    TGraphicControlAccessible* Made = MakeOfKind(Control, Control->ReaderKind());
+    Adopt(Control, Made);
     return Made;
+}
+
+void TGraphicControlAccessible::Adopt(TGraphicControl* Control, TGraphicControlAccessible* Made)
+{
+    if (Control->FAccessibleId)
+        QAccessible::deleteAccessibleInterface(Control->FAccessibleId);
+    // The registry owns it; the control's destructor has it deleted.
+    Control->FAccessibleId = QAccessible::registerAccessibleInterface(Made);
 }
 
 bool TGraphicControlAccessible::Readable(const TGraphicControl* Control)
 {
     return Control->Visible()
-        && (dynamic_cast<const TJetControl*>(Control) || dynamic_cast<const TLabel*>(Control)
-            || !Control->AccessibleName().isEmpty());
+        && (Control->ReaderKind() != TGraphicControl::TReaderKind::Picture || !Control->AccessibleName().isEmpty());
 }
 
 QWindow* TGraphicControlAccessible::window() const
@@ -53,8 +152,6 @@ TGraphicControlAccessible::relations(QAccessible::Relation Match) const
 
 QAccessibleInterface* TGraphicControlAccessible::parent() const
 {
-    if (QAccessibleInterface* Table = table())
-        return Table;
     return QAccessible::queryAccessibleInterface(FControl->Parent());
 }
 
@@ -62,13 +159,7 @@ QString TGraphicControlAccessible::text(QAccessible::Text Kind) const
 {
     if (Kind != QAccessible::Name)
         return {};
-    if (!FControl->AccessibleName().isEmpty())
-        return FControl->AccessibleName();
-    if (FJet)
-        return AccessibleText(FJet->Caption());
-    if (FLabel)
-        return AccessibleText(FLabel->Caption());
-    return {};
+    return FControl->AccessibleName().isEmpty() ? KindName() : FControl->AccessibleName();
 }
 
 QRect TGraphicControlAccessible::WidgetRect() const
@@ -82,108 +173,29 @@ QRect TGraphicControlAccessible::rect() const
     return QRect(FControl->Parent()->mapToGlobal(Local.topLeft()), Local.size());
 }
 
-QAccessible::Role TGraphicControlAccessible::role() const
-{
-    if (FToggle)
-        return AccessibleChoices(FControl->Parent()) ? QAccessible::RadioButton : QAccessible::CheckBox;
-    int Row = 0;
-    int Column = 0;
-    if (TablePlace(Row, Column))
-        return Row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
-    if (FJet)
-        return QAccessible::Button;
-    if (FLabel)
-        return QAccessible::StaticText;
-    return QAccessible::Graphic;
-}
-
 QAccessible::State TGraphicControlAccessible::state() const
 {
     QAccessible::State State;
-    const TSurface* Surface = FControl->Parent();
     // Hidden, or wholly under a window in front of it, as the board hides the pause picture.
-    if (!FControl->Visible() || !Surface->visibleRegion().intersects(WidgetRect())) {
-        State.invisible = true;
-        State.offscreen = true;
-    }
-    if (FJet && (!FJet->Enabled() || !Surface->isEnabled()))
-        State.disabled = true;
-    if (FToggle) {
-        State.checkable = true;
-        State.checked = FToggle->Checked();
-    }
+    SetUnseen(State, !FControl->Visible() || !FControl->Parent()->visibleRegion().intersects(WidgetRect()));
     return State;
 }
 
-void* TGraphicControlAccessible::interface_cast(QAccessible::InterfaceType Type)
+namespace {
+
+TGraphicControlAccessible* MakeOfKind(TGraphicControl* Control, TGraphicControl::TReaderKind Kind)
 {
-    if (Type == QAccessible::ActionInterface && FJet)
-        return static_cast<QAccessibleActionInterface*>(this);
-    if (Type == QAccessible::TableCellInterface && table())
-        return static_cast<QAccessibleTableCellInterface*>(this);
-    return nullptr;
+    switch (Kind) {
+    case TGraphicControl::TReaderKind::Button:
+        return new TJetButtonAccessible(static_cast<TJetControl*>(Control));
+    case TGraphicControl::TReaderKind::Toggle:
+        return new TJetCheckboxAccessible(static_cast<TJetCheckbox*>(Control));
+    case TGraphicControl::TReaderKind::Text:
+        return new TLabelAccessible(static_cast<TLabel*>(Control));
+    case TGraphicControl::TReaderKind::Picture:
+        break;
+    }
+    return new TPictureAccessible(Control);
 }
 
-QStringList TGraphicControlAccessible::actionNames() const
-{
-    if (FToggle)
-        return {toggleAction()};
-    if (FJet)
-        return {pressAction()};
-    return {};
-}
-
-void TGraphicControlAccessible::doAction(const QString& ActionName)
-{
-    if (!actionNames().contains(ActionName))
-        return;
-    // The click comes once the reader's call has been answered: it may open a modal window.
-    // Disabled controls take it too: their click fires, as under the mouse.
-    const QAccessible::Id Id = QAccessible::uniqueId(this);
-    QMetaObject::invokeMethod(
-        FControl->Parent(),
-        [Id] {
-            // The control may have gone meanwhile, and its interface with it.
-            if (auto* Still = dynamic_cast<TGraphicControlAccessible*>(QAccessible::accessibleInterface(Id)))
-                Still->FControl->ClickAsMouse();
-        },
-        Qt::QueuedConnection);
-}
-
-TLabelTableAccessible* TGraphicControlAccessible::TablePlace(int& Row, int& Column) const
-{
-    return FLabel ? TLabelTableAccessible::Holding(FControl, Row, Column) : nullptr;
-}
-
-QAccessibleInterface* TGraphicControlAccessible::table() const
-{
-    int Row = 0;
-    int Column = 0;
-    return TablePlace(Row, Column);
-}
-
-int TGraphicControlAccessible::rowIndex() const
-{
-    int Row = -1;
-    int Column = -1;
-    TablePlace(Row, Column);
-    return Row;
-}
-
-int TGraphicControlAccessible::columnIndex() const
-{
-    int Row = -1;
-    int Column = -1;
-    TablePlace(Row, Column);
-    return Column;
-}
-
-QList<QAccessibleInterface*> TGraphicControlAccessible::columnHeaderCells() const
-{
-    int Row = 0;
-    int Column = 0;
-    TLabelTableAccessible* Table = TablePlace(Row, Column);
-    if (!Table || Row < 0)
-        return {};
-    return {Table->HeaderCell(Column)};
-}
+} // namespace

@@ -7,6 +7,7 @@
 class TJetButton : public TJetControl {
 public:
     explicit TJetButton(TSurface* Parent);
+    TReaderKind ReaderKind() const override { return TReaderKind::Button; }
 
     const QImage& BitmapUp() const { return FBitmapUp.Picture(); }
     void SetBitmapUp(const QImage& Value) { SetBitmap(FBitmapUp, Value); }

@@ -7,6 +7,7 @@
 class TJetCheckbox : public TJetControl {
 public:
     explicit TJetCheckbox(TSurface* Parent);
+    TReaderKind ReaderKind() const override { return TReaderKind::Toggle; }
 
     bool Checked() const { return FChecked; }
     void SetChecked(bool Value);

@@ -14,6 +14,7 @@ class TLabel : public TGraphicControl {
 public:
     // The font starts as the parent's.
     explicit TLabel(TSurface* Parent);
+    TReaderKind ReaderKind() const override { return TReaderKind::Text; }
 
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& Value);

@@ -1,19 +1,59 @@
 #include "controls/LabelTableAccessible.h"
 
+#include "accessible/AccessibleRegistry.h"
+#include "accessible/ReaderBridge.h"
+#include "accessible/TableCell.h"
+#include "controls/Accessibility.h"
 #include "controls/GraphicControlAccessible.h"
 #include "controls/Label.h"
 #include "controls/Surface.h"
-
-#include <QHash>
+#include "controls/SurfaceAccessible.h"
 
 namespace {
 
-// Each surface's table, by the id Qt's registry keeps it under.
-QHash<const TSurface*, QAccessible::Id>& Tables()
+TAccessibleRegistry<const QObject*>& Tables()
 {
-    static QHash<const TSurface*, QAccessible::Id> Known;
+    static TAccessibleRegistry<const QObject*> Known;
     return Known;
 }
+
+// A label read as a column header (Row -1) or as a cell of its table.
+class TTableLabelAccessible : public TGraphicControlAccessible, public TTableCell {
+public:
+    static void Make(TLabelTableAccessible* Table, TLabel* Label, int Row, int Column)
+    {
+        Adopt(Label, new TTableLabelAccessible(Table, Label, Row, Column));
+    }
+
+    QAccessibleInterface* parent() const override { return FTable; }
+    QAccessible::Role role() const override { return rowIndex() < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        return Type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    }
+
+    QList<QAccessibleInterface*> columnHeaderCells() const override
+    {
+        if (rowIndex() < 0)
+            return {};
+        return {FTable->HeaderCell(columnIndex())};
+    }
+    QAccessibleInterface* table() const override { return FTable; }
+
+protected:
+    QString KindName() const override { return AccessibleText(FLabel->Caption()); }
+
+private:
+    TTableLabelAccessible(TLabelTableAccessible* Table, TLabel* Label, int Row, int Column)
+        : TGraphicControlAccessible(Label), TTableCell(Row, Column), FTable(Table), FLabel(Label)
+    {
+    }
+
+    // Made after its labels, it goes after them, with its surface.
+    TLabelTableAccessible* const FTable;
+    TLabel* const FLabel;
+};
 
 } // namespace
 
@@ -30,43 +70,21 @@ TLabelTableAccessible::TLabelTableAccessible(TSurface* Surface, const QString& N
 void TLabelTableAccessible::Make(TSurface* Surface, const QString& Name, const std::vector<TLabel*>& Headers,
                                  const std::vector<std::vector<TLabel*>>& Rows)
 {
-    if (Tables().contains(Surface))
+    if (Tables().Contains(Surface))
         return;
-    // The registry owns it; it goes with the surface.
-    Tables().insert(Surface, QAccessible::registerAccessibleInterface(
-                                 new TLabelTableAccessible(Surface, Name, Headers, Rows)));
-    QObject::connect(Surface, &QObject::destroyed, [Surface] {
-        QAccessible::deleteAccessibleInterface(Tables().take(Surface));
-    });
+    auto* Table = new TLabelTableAccessible(Surface, Name, Headers, Rows);
+    Tables().AddUntilGone(Surface, Table);
+    for (int Column = 0; Column < Table->columnCount(); ++Column) {
+        TTableLabelAccessible::Make(Table, Headers[Column], -1, Column);
+        for (int Row = 0; Row < Table->rowCount(); ++Row)
+            TTableLabelAccessible::Make(Table, Rows[Row][Column], Row, Column);
+    }
+    TSurfaceAccessible::HoldingsChanged();
 }
 
 TLabelTableAccessible* TLabelTableAccessible::Of(const TSurface* Surface)
 {
-    const auto Found = Tables().constFind(Surface);
-    return Found == Tables().cend() ? nullptr
-                                    : static_cast<TLabelTableAccessible*>(QAccessible::accessibleInterface(*Found));
-}
-
-TLabelTableAccessible* TLabelTableAccessible::Holding(const TGraphicControl* Control, int& Row, int& Column)
-{
-    TLabelTableAccessible* Table = Of(Control->Parent());
-    if (!Table)
-        return nullptr;
-    for (int Col = 0; Col < Table->columnCount(); ++Col) {
-        if (Table->FHeaders[Col] == Control) {
-            Row = -1;
-            Column = Col;
-            return Table;
-        }
-        for (int R = 0; R < Table->rowCount(); ++R) {
-            if (Table->FRows[R][Col] == Control) {
-                Row = R;
-                Column = Col;
-                return Table;
-            }
-        }
-    }
-    return nullptr;
+    return static_cast<TLabelTableAccessible*>(Tables().Find(Surface));
 }
 
 QRect TLabelTableAccessible::ClientRect() const
@@ -111,11 +129,10 @@ int TLabelTableAccessible::childCount() const
 
 int TLabelTableAccessible::indexOfChild(const QAccessibleInterface* Child) const
 {
-    for (int Index = 0; Index < childCount(); ++Index) {
-        if (child(Index) == Child)
-            return Index;
-    }
-    return -1;
+    QAccessibleTableCellInterface* Cell = Child ? const_cast<QAccessibleInterface*>(Child)->tableCellInterface() : nullptr;
+    if (!Cell || Cell->table() != this)
+        return -1;
+    return (Cell->rowIndex() + 1) * columnCount() + Cell->columnIndex();
 }
 
 QAccessibleInterface* TLabelTableAccessible::childAt(int X, int Y) const
@@ -142,10 +159,7 @@ QRect TLabelTableAccessible::rect() const
 QAccessible::State TLabelTableAccessible::state() const
 {
     QAccessible::State State;
-    if (!FSurface->isVisible()) {
-        State.invisible = true;
-        State.offscreen = true;
-    }
+    SetUnseen(State, !FSurface->isVisible());
     State.readOnly = true;
     return State;
 }

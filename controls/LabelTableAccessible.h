@@ -1,26 +1,26 @@
 #pragma once
 
+#include "accessible/ReadOnlyTable.h"
+
 #include <QAccessible>
 #include <QString>
 
 #include <vector>
 
-class TGraphicControl;
 class TLabel;
 class TSurface;
 
 // Labels of a surface that a screen reader reads as one table: a row of column headers, then
-// rows of cells, each a label. The labels are read only as its headers and cells; the table
-// stands among the surface's children in their place. It lives as long as its surface.
-class TLabelTableAccessible : public QAccessibleInterface, public QAccessibleTableInterface {
+// rows of cells, each a label. The labels are read only as its headers and cells, which are
+// made with the table and know their place; the table stands among the surface's children in
+// their place. It lives as long as its surface.
+class TLabelTableAccessible : public QAccessibleInterface, public TReadOnlyTable {
 public:
     // Makes the surface's table; every row is as long as Headers.
     static void Make(TSurface* Surface, const QString& Name, const std::vector<TLabel*>& Headers,
                      const std::vector<std::vector<TLabel*>>& Rows);
     // The surface's table; null if it has none.
     static TLabelTableAccessible* Of(const TSurface* Surface);
-    // The table holding a control, null if none, and its place: Row -1 for a column header.
-    static TLabelTableAccessible* Holding(const TGraphicControl* Control, int& Row, int& Column);
 
     // The table's place in its surface's client coordinates.
     QRect ClientRect() const;
@@ -40,26 +40,10 @@ public:
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType Type) override;
 
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int Row, int Column) const override;
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
     QString columnDescription(int Column) const override;
-    QString rowDescription(int) const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     int columnCount() const override { return int(FHeaders.size()); }
     int rowCount() const override { return int(FRows.size()); }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
     // The header of a column as a reader's interface; null outside the table.
     QAccessibleInterface* HeaderCell(int Column) const;

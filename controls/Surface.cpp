@@ -42,6 +42,7 @@ void TSurface::SetBorderLine(bool Value)
     if (Value == FBorderLine)
         return;
     FBorderLine = Value;
+    NoteLayoutChange();
     update();
     if (FAutoSize)
         AdjustToContents();
@@ -98,6 +99,7 @@ void TSurface::ApplySize(QSize Value)
 void TSurface::AddControl(TGraphicControl* Control)
 {
     FControls.push_back(Control);
+    NoteLayoutChange();
 }
 
 void TSurface::RemoveControl(TGraphicControl* Control)
@@ -107,12 +109,14 @@ void TSurface::RemoveControl(TGraphicControl* Control)
     if (FCaptured == Control)
         FCaptured = nullptr;
     FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+    NoteLayoutChange();
     if (FAutoSize)
         AdjustToContents();
 }
 
 void TSurface::ControlChanged(TGraphicControl* Control)
 {
+    NoteLayoutChange();
     if (!Control->Visible()) {
         if (FHovered == Control)
             SetHovered(nullptr);
@@ -304,6 +308,7 @@ void TSurface::hideEvent(QHideEvent* Event)
 void TSurface::childEvent(QChildEvent* Event)
 {
     if (Event->child()->isWidgetType()) {
+        NoteLayoutChange();
         if (Event->added())
             Event->child()->installEventFilter(this);
         else if (Event->removed()) {
@@ -328,8 +333,12 @@ bool TSurface::eventFilter(QObject* Watched, QEvent* Event)
         case QEvent::Resize:
         case QEvent::ShowToParent:
         case QEvent::HideToParent:
+            NoteLayoutChange();
             if (FAutoSize)
                 AdjustToContents();
+            break;
+        case QEvent::ZOrderChange:
+            NoteLayoutChange();
             break;
         default:
             break;

@@ -36,6 +36,12 @@ public:
     // In creation order, the first drawn first.
     const std::vector<TGraphicControl*>& Controls() const { return FControls; }
 
+    // Counts the changes of what the surface holds where: graphic controls and child windows
+    // come or go, move, take another size, show, hide or are restacked, a picture is named for
+    // readers. What is worked out from their places, a reader's reading order, stays while
+    // the count does.
+    unsigned LayoutCount() const { return FLayoutCount; }
+
     // A left press and release on the bare client area, where no graphic control lies.
     std::function<void()> OnClick;
 
@@ -62,6 +68,7 @@ protected:
 
 private:
     friend class TGraphicControl;
+    void NoteLayoutChange() { ++FLayoutCount; }
     void AddControl(TGraphicControl* Control);
     void RemoveControl(TGraphicControl* Control);
     void ControlChanged(TGraphicControl* Control);
@@ -84,6 +91,7 @@ private:
     TGraphicControl* FHovered = nullptr;
     TGraphicControl* FCaptured = nullptr;
     bool FBarePressed = false;
+    unsigned FLayoutCount = 0;
 };
 
 // Places a child window in its parent's client coordinates (inside a surface's border line).
