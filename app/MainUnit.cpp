@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -31,6 +32,8 @@ const std::string DifficultySection = "options";
 constexpr int DefaultStoredTop = 150;
 constexpr int DefaultStoredLeft = 200;
 constexpr int DefaultDifficulty = 4;
+constexpr int BuiltInLeft = 200;
+constexpr int BuiltInTop = 126;
 
 // Rows 0 to 21 drag the window.
 constexpr int TitleStripRows = 22;
@@ -102,7 +105,7 @@ void TMainForm::CreateControls()
 {
     setWindowTitle(QStringLiteral("Zorvak"));
     setWindowIcon(AppIcon());
-    move(200, 126);
+    move(BuiltInLeft, BuiltInTop);
     // Only the two standard controls that are never shown use it.
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));
     SetTitleStripHeight(TitleStripRows);
@@ -226,6 +229,9 @@ void TMainForm::FormCreate()
                 move(x(), Top);
             if (Left != DefaultStoredLeft)
                 move(Left, y());
+            // A place stored on a screen unplugged since would leave the window out of reach.
+            if (!TitleStripReachable())
+                move(BuiltInLeft, BuiltInTop);
         }
 
         switch (SettingsStore->ReadInteger(DifficultySection, "obtiz", DefaultDifficulty)) {
@@ -344,6 +350,14 @@ void TMainForm::PuzzleGame1GameFinished(TPuzzleBoard*)
         Dialog.ObtLabel->SetCaption(Toggle->Caption());
         Dialog.ShowModal();
     }
+}
+
+bool TMainForm::TitleStripReachable() const
+{
+    QList<QRect> Screens;
+    for (const QScreen* Screen : QGuiApplication::screens())
+        Screens << Screen->geometry();
+    return StripWithinReach(QRect(pos(), QSize(width(), TitleStripHeight())), Screens);
 }
 
 void TMainForm::BestButonClick()

@@ -99,6 +99,8 @@ protected:
 
 private:
     void CreateControls();
+    // Whether the title strip, where the window now lies, can be taken hold of on a screen.
+    bool TitleStripReachable() const;
     void ChooseDifficulty(TJetCheckbox* Chosen, int Size);
     TJetCheckbox* DifficultyToggle(int Size) const;
 };

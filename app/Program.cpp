@@ -14,7 +14,7 @@ void Secondary(QWidget& Window)
 } // namespace
 
 TProgram::TProgram()
-    : BestForm(MainForm.SettingsStore.get())
+    : BestForm(MainForm.SettingsStore.get(), &MainForm)
 {
     Secondary(BestForm);
     MainForm.BestForm = &BestForm;
@@ -28,7 +28,7 @@ TProgram::~TProgram() = default;
 TZadejForm& TProgram::ZadejForm()
 {
     if (!FZadejForm) {
-        FZadejForm = std::make_unique<TZadejForm>(MainForm.SettingsStore.get(), &BestForm);
+        FZadejForm = std::make_unique<TZadejForm>(MainForm.SettingsStore.get(), &BestForm, &MainForm);
         FZadejForm->BoardSize = [this] { return MainForm.PuzzleGame1->Size(); };
         FZadejForm->ElapsedSeconds = [this] { return MainForm.CasTimer->Tag(); };
         Secondary(*FZadejForm);
@@ -39,13 +39,13 @@ TZadejForm& TProgram::ZadejForm()
 THelpForm& TProgram::HelpForm()
 {
     if (!FHelpForm)
-        Secondary(*(FHelpForm = std::make_unique<THelpForm>()));
+        Secondary(*(FHelpForm = std::make_unique<THelpForm>(&MainForm)));
     return *FHelpForm;
 }
 
 TAboutForm& TProgram::AboutForm()
 {
     if (!FAboutForm)
-        Secondary(*(FAboutForm = std::make_unique<TAboutForm>()));
+        Secondary(*(FAboutForm = std::make_unique<TAboutForm>(&MainForm)));
     return *FAboutForm;
 }

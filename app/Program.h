@@ -12,7 +12,8 @@
 // while it is made, right after; the record dialog, help and about windows, whose content never
 // depends on when they were made, are made at their first use, so that start-up does not wait
 // for them. All but the main window stay hidden but for their modal showings, and every one
-// lives until the program ends.
+// lives until the program ends. They are the main window's dialogs, kept above it by the
+// window system; being made after it, they go before it.
 class TProgram {
 public:
     TProgram();

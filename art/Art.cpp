@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPixmap>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -60,8 +61,31 @@ QImage PausePicture()
     return Picture;
 }
 
+QImage IconPicture(int Size)
+{
+    const QImage Source = ArtPicture(TArtPicture::Icon).convertToFormat(QImage::Format_ARGB32);
+    if (Size < Source.width() || Size < Source.height())
+        return Source.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int Factor = std::min(Size / Source.width(), Size / Source.height());
+    const int Left = (Size - Factor * Source.width()) / 2;
+    const int Top = (Size - Factor * Source.height()) / 2;
+    QImage Target(Size, Size, QImage::Format_ARGB32);
+    Target.fill(Qt::transparent);
+    for (int Y = 0; Y < Source.height() * Factor; ++Y) {
+        const auto* From = reinterpret_cast<const QRgb*>(Source.constScanLine(Y / Factor));
+        auto* To = reinterpret_cast<QRgb*>(Target.scanLine(Top + Y));
+        for (int X = 0; X < Source.width() * Factor; ++X)
+            To[Left + X] = From[X / Factor];
+    }
+    return Target;
+}
+
 QIcon AppIcon()
 {
     // From the pixels at hand: an icon made from a file asks every image plugin about it.
-    return QIcon(QPixmap::fromImage(ArtPicture(TArtPicture::Icon)));
+    // The sizes of the installed theme icons.
+    QIcon Icon;
+    for (int Size : {32, 48, 64, 128})
+        Icon.addPixmap(QPixmap::fromImage(IconPicture(Size)));
+    return Icon;
 }

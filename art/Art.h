@@ -28,5 +28,11 @@ QImage ArtPicture(TArtPicture Which);
 // call and kept; a null image if its data cannot be decoded.
 QImage PausePicture();
 
-// The icon of the program's windows.
+// The icon at Size x Size pixels: enlarged by the largest whole factor that fits, each of its
+// pixels a square block, centred on a transparent ground where Size is no multiple of 32;
+// below 32 it is smoothly reduced.
+QImage IconPicture(int Size);
+
+// The icon of the program's windows, in the sizes taskbars and switchers ask for, so that none
+// of them has to blur it by scaling.
 QIcon AppIcon();

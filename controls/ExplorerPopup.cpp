@@ -15,7 +15,10 @@ TExplorerPopup::TExplorerPopup(QWidget* Owner)
     , FPanel(new TPanel(Owner))
 {
     FPanel->hide();
-    ScreenSize = [] { return QGuiApplication::primaryScreen()->size(); };
+    ScreenArea = [this] {
+        const QScreen* Screen = FOwner ? ScreenOf(FOwner->window()) : QGuiApplication::primaryScreen();
+        return Screen ? Screen->geometry() : QRect();
+    };
 }
 
 TExplorerPopup::~TExplorerPopup()
@@ -23,13 +26,15 @@ TExplorerPopup::~TExplorerPopup()
     CloseUp();
 }
 
-QPoint TExplorerPopup::Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize PanelSize, QSize Screen)
+QPoint TExplorerPopup::Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize PanelSize, const QRect& Screen)
 {
+    const int ScreenRight = Screen.x() + Screen.width();
+    const int ScreenBottom = Screen.y() + Screen.height();
     QPoint At(AnchorTopLeft.x(), AnchorTopLeft.y() + AnchorHeight);
-    if (Screen.height() < At.y() + PanelSize.height())
+    if (ScreenBottom < At.y() + PanelSize.height())
         At.setY(AnchorTopLeft.y() - PanelSize.height());
-    if (Screen.width() < At.x() + PanelSize.width())
-        At.setX(Screen.width() - PanelSize.width());
+    if (ScreenRight < At.x() + PanelSize.width())
+        At.setX(ScreenRight - PanelSize.width());
     return At;
 }
 
@@ -38,17 +43,38 @@ void TExplorerPopup::DropDown(const QWidget* Anchor)
     if (FWindow || !FOwner)
         return;
     // The keyboard stays with the window that had it: the drop-down's own window neither asks
-    // for it when shown nor takes it when clicked.
-    FWindow = new QWidget(FOwner->window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+    // for it when shown nor takes it when clicked. A window of the tool-tip kind is one that
+    // no window manager takes over: it opens exactly where it is put, above the rest, with no
+    // taskbar entry and no call for attention, and on Wayland it is a pop-up placed relative to
+    // the owner's window. Unlike a menu's pop-up it grabs neither the pointer nor the keyboard.
+    FWindow = new QWidget(FOwner->window(), Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                                                 | Qt::WindowDoesNotAcceptFocus);
     FWindow->setAccessibleName(FPanel->accessibleName());
+    // Tells the window apart to tools; nothing shows it.
+    FWindow->setWindowRole(QStringLiteral("ExplorerPopup"));
     FWindow->setAttribute(Qt::WA_ShowWithoutActivating);
     FKeyboardOwner = QApplication::activeWindow();
     FWindow->setFixedSize(FPanel->size());
     FPanel->setParent(FWindow);
     FPanel->move(0, 0);
     FPanel->show();
-    FWindow->move(Placement(Anchor->mapToGlobal(QPoint(0, 0)), Anchor->height(), FPanel->size(), ScreenSize()));
+    const QPoint AnchorAt = Anchor->mapToGlobal(QPoint(0, 0));
+    if (WindowPositionsKnown()) {
+        FWindow->move(Placement(AnchorAt, Anchor->height(), FPanel->size(), ScreenArea()));
+    } else {
+        // Only the compositor knows where the screen ends. Told the anchor, it applies the same
+        // rules: below the anchor, else flipped above it, and slid left at the right edge
+        // (Qt 6.4 reads none of this and places by the window's top-left alone).
+        FWindow->move(AnchorAt + QPoint(0, Anchor->height()));
+        FWindow->createWinId();
+        QWindow* Handle = FWindow->windowHandle();
+        Handle->setProperty("_q_waylandPopupAnchorRect",
+                            QRect(Anchor->mapTo(FOwner->window(), QPoint(0, 0)), Anchor->size()));
+        Handle->setProperty("_q_waylandPopupAnchor", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::LeftEdge)));
+        Handle->setProperty("_q_waylandPopupGravity", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::RightEdge)));
+        // xdg_positioner's slide_x and flip_y.
+        Handle->setProperty("_q_waylandPopupConstraintAdjustment", QVariant::fromValue(1u | 8u));
+    }
 
     qApp->installEventFilter(this);
     FWindow->show();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -11,7 +12,8 @@ class QWidget;
 class TPanel;
 
 // A drop-down: its panel, hidden in its owner, opens in a borderless stay-on-top window of
-// its own below an anchor. A left press anywhere outside it, in any of the program's windows,
+// its own below an anchor, a pop-up of the owner's window that the window system neither
+// manages nor lists (on Wayland the compositor places it, relative to the owner's window). A left press anywhere outside it, in any of the program's windows,
 // closes it and still reaches what lies under the pointer; so does a request to quit, or the
 // owner's window or its own going away. Keys and a change of the active window leave it open.
 class TExplorerPopup : public QObject {
@@ -33,12 +35,13 @@ public:
     // The drop-down's own window while it is open.
     QWidget* PopupWindow() const { return FWindow; }
 
-    // The screen size the placement keeps to; the primary screen's unless replaced.
-    std::function<QSize()> ScreenSize;
+    // The screen area the placement keeps to: that of the screen holding the owner's window
+    // unless replaced.
+    std::function<QRect()> ScreenArea;
 
     // Where the drop-down's top-left corner goes: below the anchor, above it where the screen
     // ends too soon, and moved left where it would pass the screen's right edge.
-    static QPoint Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize PanelSize, QSize Screen);
+    static QPoint Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize PanelSize, const QRect& Screen);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

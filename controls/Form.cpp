@@ -4,10 +4,13 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 TForm::TForm(QWidget* Parent)
-    : TSurface(Parent, Qt::Window | Qt::FramelessWindowHint)
+    : TSurface(Parent, (Parent ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint)
 {
 }
 
@@ -94,4 +97,34 @@ void TForm::mouseReleaseEvent(QMouseEvent* Event)
 bool WindowPositionsKnown()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+QScreen* ScreenOf(const QWidget* Window)
+{
+    const QRect Frame = Window->frameGeometry();
+    if (QScreen* Under = QGuiApplication::screenAt(Frame.center()))
+        return Under;
+    // Off every screen: the nearest, measured from the window's middle.
+    QScreen* Nearest = QGuiApplication::primaryScreen();
+    qint64 Best = -1;
+    for (QScreen* Screen : QGuiApplication::screens()) {
+        const QRect Area = Screen->geometry();
+        const QPoint Closest(std::clamp(Frame.center().x(), Area.left(), Area.right()),
+                             std::clamp(Frame.center().y(), Area.top(), Area.bottom()));
+        const QPoint Gap = Closest - Frame.center();
+        const qint64 Distance = qint64(Gap.x()) * Gap.x() + qint64(Gap.y()) * Gap.y();
+        if (Best < 0 || Distance < Best) {
+            Best = Distance;
+            Nearest = Screen;
+        }
+    }
+    return Nearest;
+}
+
+bool StripWithinReach(const QRect& Strip, const QList<QRect>& Screens)
+{
+    for (const QRect& Screen : Screens)
+        if (Strip.intersects(Screen))
+            return true;
+    return false;
 }

@@ -2,10 +2,16 @@
 
 #include "controls/Surface.h"
 
+#include <QList>
+#include <QRect>
+
 class QEventLoop;
+class QScreen;
 
 // A top-level window without the system's frame, title bar or system menu; its client area
-// is the whole window. Keys do nothing unless a derived window handles them.
+// is the whole window. Keys do nothing unless a derived window handles them. Given a parent
+// window it is that window's dialog: the window system keeps it above the parent and gives it
+// no taskbar or switcher entry of its own.
 class TForm : public TSurface {
     Q_OBJECT
 public:
@@ -50,3 +56,11 @@ private:
 // False where the window system places windows itself and tells no program where they are
 // (Wayland): window positions there are neither applied nor worth keeping.
 bool WindowPositionsKnown();
+
+// The screen that holds a window: the one under its middle, else the nearest one to it.
+QScreen* ScreenOf(const QWidget* Window);
+
+// Whether a player could still take hold of a window's title strip, Strip in screen
+// coordinates: some of it lies on one of the screens' areas. A single row or column will do,
+// as the pointer stops at a screen's edge, right on it.
+bool StripWithinReach(const QRect& Strip, const QList<QRect>& Screens);

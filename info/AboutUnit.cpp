@@ -12,6 +12,8 @@ TAboutForm::TAboutForm(QWidget* Parent) : TInfoForm(217, 113, Parent)
     Picture->SetPicture(ArtPicture(TArtPicture::Icon));
     Picture->SetAccessibleName(QStringLiteral("Zorvak"));
     setAccessibleName(QStringLiteral("About..."));
+    setWindowTitle(QStringLiteral("About..."));
+    setWindowRole(QStringLiteral("AboutForm"));
     Title = MakeLabel(56, 8, 0, 27, QStringLiteral("Zorvak"));
     AuthorCaption = MakeLabel(16, 72, 0, 13, QStringLiteral("autor:"));
     Author = MakeLabel(64, 80, 0, 16, AuthorName);

@@ -8,6 +8,9 @@
 THelpForm::THelpForm(QWidget* Parent) : TInfoForm(289, 433, Parent)
 {
     setAccessibleName(QStringLiteral("Nápověda"));
+    // Shown by window lists only; the role tells the window apart to tools.
+    setWindowTitle(QStringLiteral("Nápověda"));
+    setWindowRole(QStringLiteral("HelpForm"));
     Heading = MakeLabel(16, 16, 0, 24, QStringLiteral("Nápověda"));
     Subheading = MakeLabel(72, 40, 0, 15, QStringLiteral("k programu Zorvak"));
     Subheading->SetFontColor(QColor(91, 91, 91));

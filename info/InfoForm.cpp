@@ -41,7 +41,9 @@ void TInfoForm::showEvent(QShowEvent* Event)
 {
     if (!FPlaced) {
         FPlaced = true;
-        if (const QScreen* Desktop = QGuiApplication::primaryScreen()) {
+        // With several screens, that of the window it belongs to.
+        const QScreen* Desktop = parentWidget() ? ScreenOf(parentWidget()->window()) : QGuiApplication::primaryScreen();
+        if (Desktop) {
             const QRect Area = Desktop->geometry();
             move(Area.left() + std::max(0, (Area.width() - width()) / 2),
                  Area.top() + std::max(0, (Area.height() - height()) / 2));

@@ -8,7 +8,8 @@ class TPanel;
 
 // What the help and about windows share: a flat panel filling the window, an invisible
 // button over all of it that closes the window on a click anywhere, and a place in the
-// middle of the desktop, taken at the first showing and kept.
+// middle of the screen (the one holding its parent window, if any), taken at the first
+// showing and kept.
 class TInfoForm : public TForm {
     Q_OBJECT
 public:

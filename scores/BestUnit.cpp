@@ -28,9 +28,11 @@ char BestRowLetter(int Size)
 
 TBestForm::TBestForm(TSettingsStore* Store, QWidget* Parent) : TForm(Parent), SettingsStore(Store)
 {
-    // The title is never shown; it names the window to the window system.
-    setWindowTitle(QStringLiteral("BestForm"));
-    // What a screen reader says; the title itself is never shown.
+    // The frame-less window shows no title, but window lists and compositors may: they get the
+    // heading. Its internal name only tells the window apart to tools (WM_WINDOW_ROLE).
+    setWindowTitle(QStringLiteral("Nejlepší hráči"));
+    setWindowRole(QStringLiteral("BestForm"));
+    // What a screen reader says.
     setAccessibleName(QStringLiteral("Nejlepší hráči"));
     // Placed by the main window before each showing.
     move(252, 315);

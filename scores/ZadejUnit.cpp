@@ -18,9 +18,11 @@
 TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
     : TForm(Parent), SettingsStore(Store), BestForm(Best)
 {
-    // The title is never shown; it names the window to the window system.
-    setWindowTitle(QStringLiteral("ZadejForm"));
-    // What a screen reader says; the title itself is never shown.
+    // The frame-less window shows no title, but window lists and compositors may: they get the
+    // heading. Its internal name only tells the window apart to tools (WM_WINDOW_ROLE).
+    setWindowTitle(QStringLiteral("Blahopřejeme !"));
+    setWindowRole(QStringLiteral("ZadejForm"));
+    // What a screen reader says.
     setAccessibleName(QStringLiteral("Blahopřejeme !"));
     move(290, 193);
     SetClientSize(289, 145);

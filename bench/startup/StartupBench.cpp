@@ -6,11 +6,15 @@
 // processor time its threads had used by that paint, which depends less on the machine's
 // load than the wall-clock time does.
 //
-//   bench_startup [--runs N] [--save DIR] ["NAME=PROGRAM ARG..." ...]
+//   bench_startup [--runs N] [--save DIR] [--wayland] ["NAME=PROGRAM ARG..." ...]
 //
 // Without programs it measures the bare window, the text floor and the game. Ratios are to
 // the program named "floor", or to the first: of the medians, and the median of the ratios
 // of the runs made in the same round. --save writes each finished look to DIR/NAME.ppm.
+// --wayland runs the programs on a Wayland compositor instead, mutter nested in the Xvfb
+// (on a private D-Bus session bus): the compositor's window on the X display shows them, and
+// its drawing there is watched the same way; the compositor places each window itself, so
+// each program's place is learnt with its look.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -19,6 +23,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +43,9 @@ extern char** environ;
 
 namespace {
 
-// Where both programs put their 333 x 281 window.
+// Where both programs put their 333 x 281 window on X11.
 constexpr int WindowLeft = 200, WindowTop = 126, WindowWidth = 333, WindowHeight = 281;
+constexpr int ScreenWidth = 1024, ScreenHeight = 768;
 // Nothing drawn for this long: the look has settled.
 constexpr auto SettleTime = std::chrono::milliseconds(1500);
 constexpr auto StartTimeout = std::chrono::seconds(20);
@@ -57,6 +63,8 @@ struct TProgram {
     std::string Name;
     std::vector<std::string> Command;
     TPixels Look;
+    // Where its window shows.
+    int Left = WindowLeft, Top = WindowTop;
     std::vector<double> Millis;
     std::vector<double> CpuMillis;
     std::vector<double> PeakMiB;
@@ -85,7 +93,8 @@ public:
         if (pipe(Pipe) != 0)
             Fail("pipe");
         const std::string Fd = std::to_string(Pipe[1]);
-        std::vector<std::string> Args = {"Xvfb", "-displayfd", Fd, "-screen", "0", "1024x768x24",
+        std::vector<std::string> Args = {"Xvfb", "-displayfd", Fd, "-screen", "0",
+                                         std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24",
                                          "-nolisten", "tcp", "-noreset"};
         FPid = Spawn(Args, environ, /*KeepFd=*/Pipe[1]);
         close(Pipe[1]);
@@ -150,17 +159,17 @@ public:
     }
     ~TWatcher() { xcb_disconnect(FConnection); }
 
-    TPixels Read()
+    TPixels Read(int Left = WindowLeft, int Top = WindowTop, int Width = WindowWidth, int Height = WindowHeight)
     {
         xcb_get_image_reply_t* Reply = xcb_get_image_reply(
             FConnection,
-            xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FRoot, WindowLeft, WindowTop,
-                          WindowWidth, WindowHeight, ~0u),
+            xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FRoot, int16_t(Left), int16_t(Top),
+                          uint16_t(Width), uint16_t(Height), ~0u),
             nullptr);
         if (!Reply)
             Fail("GetImage failed");
         const auto* Data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(Reply));
-        TPixels Pixels(Data, Data + WindowWidth * WindowHeight);
+        TPixels Pixels(Data, Data + std::size_t(Width) * std::size_t(Height));
         free(Reply);
         for (uint32_t& Pixel : Pixels)
             Pixel &= 0xFFFFFFu;
@@ -198,20 +207,98 @@ private:
     uint8_t FDamageEvent;
 };
 
+// mutter, nested in the X display, on a session bus of its own; its runtime folder holds
+// its socket.
+class TNestedCompositor {
+public:
+    TNestedCompositor(const std::string& Display, const std::string& Runtime) : FRuntime(Runtime)
+    {
+        int Pipe[2];
+        if (pipe(Pipe) != 0)
+            Fail("pipe");
+        std::vector<std::string> Env = Environment(Display);
+        std::vector<char*> EnvPointers = Pointers(Env);
+        FBus = TXvfb::Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(Pipe[1])},
+                            EnvPointers.data(), Pipe[1]);
+        close(Pipe[1]);
+        std::string Address;
+        char C;
+        while (read(Pipe[0], &C, 1) == 1 && C != '\n')
+            Address += C;
+        close(Pipe[0]);
+        if (Address.empty())
+            Fail("dbus-daemon gave no address");
+        Env.push_back("DBUS_SESSION_BUS_ADDRESS=" + Address);
+        EnvPointers = Pointers(Env);
+        FCompositor = TXvfb::Spawn({"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=" + std::string(Socket)},
+                                   EnvPointers.data());
+        const auto Deadline = TClock::now() + StartTimeout;
+        while (access((Runtime + "/" + Socket).c_str(), F_OK) != 0) {
+            if (TClock::now() > Deadline)
+                Fail("mutter opened no socket");
+            usleep(20000);
+        }
+    }
+    ~TNestedCompositor()
+    {
+        for (pid_t Pid : {FCompositor, FBus}) {
+            kill(Pid, SIGTERM);
+            waitpid(Pid, nullptr, 0);
+        }
+    }
+
+    static constexpr const char* Socket = "bench-wayland";
+
+private:
+    std::vector<std::string> Environment(const std::string& Display) const
+    {
+        std::vector<std::string> Env;
+        for (char** Var = environ; *Var; ++Var) {
+            const std::string Entry = *Var;
+            if (Entry.rfind("WAYLAND_DISPLAY=", 0) != 0 && Entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0
+                && Entry.rfind("DISPLAY=", 0) != 0 && Entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+                Env.push_back(Entry);
+        }
+        Env.push_back("DISPLAY=" + Display);
+        Env.push_back("XDG_RUNTIME_DIR=" + FRuntime);
+        return Env;
+    }
+    static std::vector<char*> Pointers(std::vector<std::string>& Strings)
+    {
+        std::vector<char*> Result;
+        for (std::string& Entry : Strings)
+            Result.push_back(Entry.data());
+        Result.push_back(nullptr);
+        return Result;
+    }
+
+    std::string FRuntime;
+    pid_t FBus = 0;
+    pid_t FCompositor = 0;
+};
+
 class TRunner {
 public:
-    TRunner(const std::string& Display, const std::string& ConfigHome)
+    // On Wayland when Runtime, the compositor's runtime folder, is given.
+    TRunner(const std::string& Display, const std::string& ConfigHome, const std::string& Runtime = {})
     {
         for (char** Var = environ; *Var; ++Var) {
             const std::string Entry = *Var;
-            for (const char* Drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "XDG_CONFIG_HOME="})
+            for (const char* Drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=",
+                                     "XDG_RUNTIME_DIR="})
                 if (Entry.rfind(Drop, 0) == 0)
                     goto Skip;
             FEnvStrings.push_back(Entry);
         Skip:;
         }
-        FEnvStrings.push_back("DISPLAY=" + Display);
-        FEnvStrings.push_back("QT_QPA_PLATFORM=xcb");
+        if (Runtime.empty()) {
+            FEnvStrings.push_back("DISPLAY=" + Display);
+            FEnvStrings.push_back("QT_QPA_PLATFORM=xcb");
+        } else {
+            FEnvStrings.push_back("WAYLAND_DISPLAY=" + std::string(TNestedCompositor::Socket));
+            FEnvStrings.push_back("XDG_RUNTIME_DIR=" + Runtime);
+            FEnvStrings.push_back("QT_QPA_PLATFORM=wayland");
+        }
         // The game's store lies in a folder of the run's own, never the player's.
         FEnvStrings.push_back("XDG_CONFIG_HOME=" + ConfigHome);
         for (std::string& Entry : FEnvStrings)
@@ -267,9 +354,31 @@ void Quiet(TWatcher& Watcher, std::chrono::milliseconds For)
     }
 }
 
-// Learns the program's finished look: the window's rectangle once nothing drew for a while.
-void LearnLook(TProgram& Program, TRunner& Runner, TWatcher& Watcher)
+// Where a window of the program's size shows on Shown that Empty, the screen before it
+// started, lacks: the top-left corner of the changed pixels' bounding box.
+bool FindWindow(TProgram& Program, const TPixels& Empty, const TPixels& Shown)
 {
+    int Left = ScreenWidth, Top = ScreenHeight, Right = -1, Bottom = -1;
+    for (int Y = 0; Y < ScreenHeight; ++Y)
+        for (int X = 0; X < ScreenWidth; ++X)
+            if (Empty[std::size_t(Y) * ScreenWidth + X] != Shown[std::size_t(Y) * ScreenWidth + X]) {
+                Left = std::min(Left, X);
+                Top = std::min(Top, Y);
+                Right = std::max(Right, X);
+                Bottom = std::max(Bottom, Y);
+            }
+    if (Right < 0 || Left + WindowWidth > ScreenWidth || Top + WindowHeight > ScreenHeight)
+        return false;
+    Program.Left = Left;
+    Program.Top = Top;
+    return true;
+}
+
+// Learns the program's finished look: the window's rectangle once nothing drew for a while.
+// Where the compositor places windows, also where it lies.
+void LearnLook(TProgram& Program, TRunner& Runner, TWatcher& Watcher, bool Placed)
+{
+    const TPixels Empty = Placed ? Watcher.Read(0, 0, ScreenWidth, ScreenHeight) : TPixels();
     const pid_t Pid = Runner.Start(Program);
     const auto Deadline = TClock::now() + StartTimeout;
     bool Drawn = false;
@@ -279,7 +388,9 @@ void LearnLook(TProgram& Program, TRunner& Runner, TWatcher& Watcher)
         else if (Drawn)
             break;
     }
-    Program.Look = Watcher.Read();
+    if (Placed && Drawn && !FindWindow(Program, Empty, Watcher.Read(0, 0, ScreenWidth, ScreenHeight)))
+        Fail(Program.Name + "'s window is nowhere on the screen");
+    Program.Look = Watcher.Read(Program.Left, Program.Top);
     Stop(Pid);
     if (!Drawn)
         Fail(Program.Name + " drew nothing");
@@ -288,14 +399,14 @@ void LearnLook(TProgram& Program, TRunner& Runner, TWatcher& Watcher)
 
 void TimeOne(TProgram& Program, TRunner& Runner, TWatcher& Watcher)
 {
-    if (Watcher.Read() == Program.Look)
+    if (Watcher.Read(Program.Left, Program.Top) == Program.Look)
         Fail("the screen shows " + Program.Name + " before it starts");
     const auto Start = TClock::now();
     const pid_t Pid = Runner.Start(Program);
     const auto Deadline = Start + StartTimeout;
     std::optional<TClock::time_point> Shown;
     while (!Shown && Watcher.WaitForDamage(Deadline))
-        if (Watcher.Read() == Program.Look)
+        if (Watcher.Read(Program.Left, Program.Top) == Program.Look)
             Shown = TClock::now();
     if (!Shown) {
         Stop(Pid);
@@ -340,6 +451,7 @@ std::string LoadAverage()
 int main(int argc, char** argv)
 {
     int Runs = 21;
+    bool Wayland = false;
     std::string SaveDir;
     std::vector<TProgram> Programs;
     for (int I = 1; I < argc; ++I) {
@@ -348,8 +460,10 @@ int main(int argc, char** argv)
             Runs = std::max(1, std::atoi(argv[++I]));
         else if (Arg == "--save" && I + 1 < argc)
             SaveDir = argv[++I];
+        else if (Arg == "--wayland")
+            Wayland = true;
         else if (Arg.rfind("--", 0) == 0)
-            Fail("usage: bench_startup [--runs N] [--save DIR] [\"NAME=PROGRAM ARG...\" ...]");
+            Fail("usage: bench_startup [--runs N] [--save DIR] [--wayland] [\"NAME=PROGRAM ARG...\" ...]");
         else
             Programs.push_back(ParseProgram(Arg));
     }
@@ -362,15 +476,22 @@ int main(int argc, char** argv)
     if (!mkdtemp(ConfigTemplate))
         Fail("mkdtemp");
     const std::string ConfigHome = ConfigTemplate;
+    // The compositor's runtime folder, private as Wayland wants it.
+    const std::string Runtime = ConfigHome + "/runtime";
+    if (Wayland && mkdir(Runtime.c_str(), 0700) != 0)
+        Fail("cannot make " + Runtime);
 
     const std::string LoadBefore = LoadAverage();
     {
         TXvfb Xvfb;
         TWatcher Watcher(Xvfb.Display());
-        TRunner Runner(Xvfb.Display(), ConfigHome);
-        Quiet(Watcher, std::chrono::milliseconds(300));
+        std::unique_ptr<TNestedCompositor> Compositor;
+        if (Wayland)
+            Compositor = std::make_unique<TNestedCompositor>(Xvfb.Display(), Runtime);
+        TRunner Runner(Xvfb.Display(), ConfigHome, Wayland ? Runtime : std::string());
+        Quiet(Watcher, std::chrono::milliseconds(Wayland ? 1500 : 300));
         for (TProgram& Program : Programs) {
-            LearnLook(Program, Runner, Watcher);
+            LearnLook(Program, Runner, Watcher, Wayland);
             if (!SaveDir.empty())
                 SaveLook(Program, SaveDir);
         }
@@ -384,8 +505,8 @@ int main(int argc, char** argv)
     if (std::system(Remove.c_str()) != 0)
         std::fprintf(stderr, "bench_startup: could not remove %s\n", ConfigHome.c_str());
 
-    std::printf("start-up to first settled paint, %d alternating runs each; load average %s before, %s after\n",
-                Runs, LoadBefore.c_str(), LoadAverage().c_str());
+    std::printf("start-up to first settled paint on %s, %d alternating runs each; load average %s before, %s after\n",
+                Wayland ? "Wayland (nested mutter)" : "X11 (Xvfb)", Runs, LoadBefore.c_str(), LoadAverage().c_str());
     const TProgram* Base = &Programs.front();
     for (const TProgram& Program : Programs)
         if (Program.Name == "floor")

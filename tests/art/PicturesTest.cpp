@@ -338,6 +338,40 @@ private slots:
             Difference(Shown, ArtPicture(TArtPicture::Icon).convertToFormat(QImage::Format_RGB32));
         QVERIFY2(Differs.isEmpty(), qPrintable(Differs));
     }
+
+    // Taskbars and switchers take the size they show from the icon's own sizes; each is the
+    // picture in square blocks, centred where no whole factor fills it, never blurred.
+    void appIconComesInBlockSizes_data()
+    {
+        QTest::addColumn<int>("Size");
+        QTest::addColumn<int>("Factor");
+        QTest::newRow("48") << 48 << 1;
+        QTest::newRow("64") << 64 << 2;
+        QTest::newRow("128") << 128 << 4;
+    }
+
+    void appIconComesInBlockSizes()
+    {
+        QFETCH(int, Size);
+        QFETCH(int, Factor);
+        const QIcon Icon = AppIcon();
+        QVERIFY2(Icon.availableSizes().contains(QSize(Size, Size)), "the icon lacks that size");
+        const QImage Shown = Icon.pixmap(Size, Size).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(Shown.size(), QSize(Size, Size));
+        const QImage Source = ArtPicture(TArtPicture::Icon).convertToFormat(QImage::Format_ARGB32);
+        const int Margin = (Size - 32 * Factor) / 2;
+        for (int Y = 0; Y < Size; ++Y)
+            for (int X = 0; X < Size; ++X) {
+                const int SX = (X - Margin) / Factor;
+                const int SY = (Y - Margin) / Factor;
+                const bool OnPicture = X >= Margin && Y >= Margin && SX < 32 && SY < 32;
+                const QRgb Want = OnPicture ? Source.pixel(SX, SY) : qRgba(0, 0, 0, 0);
+                if (Shown.pixel(X, Y) != Want)
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is #%3, not #%4")
+                                         .arg(X).arg(Y).arg(Shown.pixel(X, Y), 8, 16, QLatin1Char('0'))
+                                         .arg(Want, 8, 16, QLatin1Char('0'))));
+            }
+    }
 };
 
 QTEST_MAIN(TPicturesTest)

@@ -27,7 +27,7 @@ struct TFixture {
     int NovaClicks = 0;
     bool Hung = false;
 
-    explicit TFixture(QSize Screen = QSize(1024, 768))
+    explicit TFixture(QRect Screen = QRect(0, 0, 1024, 768))
     {
         Form.SetClientSize(333, 281);
         Form.move(200, 126);
@@ -41,7 +41,7 @@ struct TFixture {
         Anchor->hide();
 
         Popup = new TExplorerPopup(&Form);
-        Popup->ScreenSize = [Screen] { return Screen; };
+        Popup->ScreenArea = [Screen] { return Screen; };
         TPanel* Panel = Popup->Panel();
         Panel->SetBorderLine(true);
         for (int Top : {0, 26, 52}) {
@@ -117,37 +117,47 @@ private slots:
 
 void TExplorerPopupTest::placement_data()
 {
-    QTest::addColumn<QSize>("Screen");
+    QTest::addColumn<QPoint>("Anchor");
+    QTest::addColumn<QRect>("Screen");
     QTest::addColumn<QPoint>("At");
 
-    // The anchor's top-left lies at 296,198 on the screen and it is 33 high.
-    QTest::newRow("room below") << QSize(1024, 768) << QPoint(296, 231);
-    QTest::newRow("bottom just reached") << QSize(1024, 310) << QPoint(296, 231);
-    QTest::newRow("one row short: above the anchor") << QSize(1024, 309) << QPoint(296, 119);
-    QTest::newRow("right edge just reached") << QSize(378, 768) << QPoint(296, 231);
-    QTest::newRow("one column short: moved left") << QSize(377, 768) << QPoint(295, 231);
-    QTest::newRow("corner") << QSize(320, 240) << QPoint(238, 119);
+    // The anchor is 33 high.
+    const QPoint Anchor(296, 198);
+    QTest::newRow("room below") << Anchor << QRect(0, 0, 1024, 768) << QPoint(296, 231);
+    QTest::newRow("bottom just reached") << Anchor << QRect(0, 0, 1024, 310) << QPoint(296, 231);
+    QTest::newRow("one row short: above the anchor") << Anchor << QRect(0, 0, 1024, 309) << QPoint(296, 119);
+    QTest::newRow("right edge just reached") << Anchor << QRect(0, 0, 378, 768) << QPoint(296, 231);
+    QTest::newRow("one column short: moved left") << Anchor << QRect(0, 0, 377, 768) << QPoint(295, 231);
+    QTest::newRow("corner") << Anchor << QRect(0, 0, 320, 240) << QPoint(238, 119);
+    // A second screen right of an 800 x 600 one, 1024 x 768 itself: its own edges count.
+    const QRect Second(800, 0, 1024, 768);
+    QTest::newRow("second screen, room below") << QPoint(1096, 198) << Second << QPoint(1096, 231);
+    QTest::newRow("second screen, its bottom") << QPoint(1096, 700) << Second << QPoint(1096, 621);
+    QTest::newRow("second screen, its right edge") << QPoint(1780, 198) << Second << QPoint(1742, 231);
+    QTest::newRow("below the first screen's bottom") << QPoint(1096, 560) << Second << QPoint(1096, 593);
+    QTest::newRow("screen below another") << QPoint(96, 800) << QRect(0, 768, 1024, 768) << QPoint(96, 833);
 }
 
 void TExplorerPopupTest::placement()
 {
-    QFETCH(QSize, Screen);
+    QFETCH(QPoint, Anchor);
+    QFETCH(QRect, Screen);
     QFETCH(QPoint, At);
-    QCOMPARE(TExplorerPopup::Placement(QPoint(296, 198), 33, PanelSize, Screen), At);
+    QCOMPARE(TExplorerPopup::Placement(Anchor, 33, PanelSize, Screen), At);
 }
 
 void TExplorerPopupTest::opensBelowHiddenAnchor_data()
 {
-    QTest::addColumn<QSize>("Screen");
+    QTest::addColumn<QRect>("Screen");
     QTest::addColumn<QPoint>("InWindow");
 
-    QTest::newRow("below the anchor") << QSize(1024, 768) << QPoint(96, 105);
-    QTest::newRow("screen's bottom too near") << QSize(1024, 300) << QPoint(96, -7);
+    QTest::newRow("below the anchor") << QRect(0, 0, 1024, 768) << QPoint(96, 105);
+    QTest::newRow("screen's bottom too near") << QRect(0, 0, 1024, 300) << QPoint(96, -7);
 }
 
 void TExplorerPopupTest::opensBelowHiddenAnchor()
 {
-    QFETCH(QSize, Screen);
+    QFETCH(QRect, Screen);
     QFETCH(QPoint, InWindow);
 
     TFixture F(Screen);

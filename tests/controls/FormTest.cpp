@@ -48,6 +48,9 @@ private slots:
     void closeHookMayKeepWindowOpen();
     void titleStripDrags_data();
     void titleStripDrags();
+    void withParentItIsTheParentsDialog();
+    void stripWithinReach_data();
+    void stripWithinReach();
 };
 
 void TFormTest::showModalReturnsAfterClose()
@@ -196,6 +199,56 @@ void TFormTest::titleStripDrags()
     MouseMove(&Form, PressAt);
     MouseClick(&Form, PressAt);
     QCOMPARE(Clicks, ButtonClicks);
+}
+
+// A window with a parent is that window's dialog, a top-level window the window system keeps
+// above its parent (WM_TRANSIENT_FOR, xdg_toplevel.set_parent) and lists on its own nowhere.
+void TFormTest::withParentItIsTheParentsDialog()
+{
+    TForm Main;
+    Main.SetClientSize(100, 80);
+    TForm Dialog(&Main);
+    Dialog.SetClientSize(50, 40);
+    QVERIFY(Dialog.isWindow());
+    QCOMPARE(Dialog.windowType(), Qt::Dialog);
+    QVERIFY(Dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+    Main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Main));
+    QTimer::singleShot(0, &Dialog, [&] {
+        QCOMPARE(Dialog.windowHandle()->transientParent(), Main.windowHandle());
+        Dialog.Close();
+    });
+    Dialog.ShowModal();
+    QVERIFY(!Dialog.isVisible());
+    QCOMPARE(TForm().windowType(), Qt::Window);
+}
+
+void TFormTest::stripWithinReach_data()
+{
+    QTest::addColumn<QRect>("Strip");
+    QTest::addColumn<bool>("Reachable");
+
+    // Two screens side by side, 800 x 600 and 1024 x 768; the strip is 333 x 22.
+    QTest::newRow("the built-in place") << QRect(200, 126, 333, 22) << true;
+    QTest::newRow("partly left of the screen") << QRect(-20, 126, 333, 22) << true;
+    QTest::newRow("on the second screen") << QRect(1200, 700, 333, 22) << true;
+    QTest::newRow("across both") << QRect(700, 300, 333, 22) << true;
+    QTest::newRow("below the first, on the second") << QRect(850, 620, 333, 22) << true;
+    QTest::newRow("below the first only") << QRect(100, 620, 333, 22) << false;
+    QTest::newRow("one column left") << QRect(-332, 0, 333, 22) << true;
+    QTest::newRow("none left") << QRect(-333, 0, 333, 22) << false;
+    QTest::newRow("one row left at the bottom") << QRect(0, 599, 333, 22) << true;
+    QTest::newRow("none left at the bottom") << QRect(0, 600, 333, 22) << false;
+    QTest::newRow("two rows left at the top") << QRect(200, -20, 333, 22) << true;
+    QTest::newRow("above every screen") << QRect(200, -22, 333, 22) << false;
+    QTest::newRow("far off") << QRect(5000, 5000, 333, 22) << false;
+}
+
+void TFormTest::stripWithinReach()
+{
+    QFETCH(QRect, Strip);
+    QFETCH(bool, Reachable);
+    QCOMPARE(StripWithinReach(Strip, {QRect(0, 0, 800, 600), QRect(800, 0, 1024, 768)}), Reachable);
 }
 
 QTEST_MAIN(TFormTest)

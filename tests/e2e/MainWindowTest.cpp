@@ -80,6 +80,7 @@ class TMainWindowTest : public QObject {
 private slots:
     void initTestCase();
     void appearsAtItsPlace();
+    void iconComesInSeveralSizes();
     void clockCaptionShowsTheWholeCaron();
     void newGameStartsTheCount();
     void arrowsAndClicksMoveTiles();
@@ -116,6 +117,14 @@ void TMainWindowTest::appearsAtItsPlace()
         return !Look.isNull() && Same(Look.pixel(0, 0), qRgb(0, 0, 0)) && Same(Look.pixel(1, 1), qRgb(255, 255, 255))
             && Same(Look.pixel(10, 30), FaceRgb) && BlankCell(Look.copy(BoardArea), 4) == QPoint(3, 3);
     }));
+}
+
+// Taskbars and switchers pick the size they show; each is there, so none is blurred.
+void TMainWindowTest::iconComesInSeveralSizes()
+{
+    const QList<QSize> Sizes = Session.IconSizes(Window);
+    for (const int Side : {32, 48, 64, 128})
+        QVERIFY2(Sizes.contains(QSize(Side, Side)), qPrintable(QStringLiteral("no %1 x %1 icon").arg(Side)));
 }
 
 void TMainWindowTest::clockCaptionShowsTheWholeCaron()
@@ -212,6 +221,8 @@ void TMainWindowTest::buttonUnderThePointerAfterBestPlayersClose()
     Session.Click(Screen(BestButon));
     const quint64 Best = Session.WaitForWindow(QStringLiteral("BestForm"));
     QVERIFY(Best);
+    // The main window's dialog: kept above it, no taskbar entry of its own.
+    QCOMPARE(Session.TransientFor(Best), Window);
     QVERIFY(TXSession::WaitUntil([&] { return Same(Shot(QRect(QPoint(10, 45), QSize(1, 1))).pixel(0, 0), qRgb(0, 0, 0)); }));
     Session.Click(Screen(BareBestPanelOverBestButon));
     QVERIFY(TXSession::WaitUntil([&] { return !Session.WaitForWindow(QStringLiteral("BestForm"), 200); }));

@@ -14,7 +14,20 @@
 
 namespace {
 
-const QStringList Tools{QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("import")};
+const QStringList Tools{QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("import"),
+                        QStringLiteral("xprop")};
+// The nested compositor's socket, in the session's own runtime folder.
+const QString WaylandSocket = QStringLiteral("zorvak-test");
+
+bool Black(QRgb Colour)
+{
+    return (Colour & RGB_MASK) == 0;
+}
+
+bool Face(QRgb Colour)
+{
+    return (Colour & RGB_MASK) == (qRgb(0xDD, 0xDD, 0xDD) & RGB_MASK);
+}
 
 // Should the test itself be killed, what it started goes too.
 void DieWithParent(QProcess& Process)
@@ -24,8 +37,9 @@ void DieWithParent(QProcess& Process)
 
 } // namespace
 
-TXSession::TXSession(QSize Screen)
+TXSession::TXSession(QSize Screen, TDesktop Desktop)
     : FScreen(Screen)
+    , FDesktop(Desktop)
 {
     QDir(FHome.path()).mkpath(QStringLiteral("config"));
     QDir(FHome.path()).mkpath(QStringLiteral("runtime"));
@@ -38,13 +52,45 @@ TXSession::~TXSession()
     Stop();
 }
 
-QStringList TXSession::MissingTools()
+QStringList TXSession::MissingTools(TDesktop Desktop)
 {
+    QStringList Needed = Tools;
+    if (Desktop == TDesktop::Openbox)
+        Needed << QStringLiteral("openbox");
+    if (Desktop == TDesktop::Mutter)
+        Needed << QStringLiteral("mutter") << QStringLiteral("dbus-daemon");
     QStringList Missing;
-    for (const QString& Tool : Tools)
+    for (const QString& Tool : Needed)
         if (QStandardPaths::findExecutable(Tool).isEmpty())
             Missing << Tool;
     return Missing;
+}
+
+TDesktop TXSession::DesktopFromEnvironment()
+{
+    const QString Name = qEnvironmentVariable("ZORVAK_DESKTOP");
+    if (Name == QStringLiteral("openbox"))
+        return TDesktop::Openbox;
+    if (Name == QStringLiteral("mutter"))
+        return TDesktop::Mutter;
+    return TDesktop::Bare;
+}
+
+QString TXSession::DesktopName(TDesktop Desktop)
+{
+    switch (Desktop) {
+    case TDesktop::Openbox:
+        return QStringLiteral("openbox");
+    case TDesktop::Mutter:
+        return QStringLiteral("mutter (Wayland, nested)");
+    default:
+        return QStringLiteral("no window manager");
+    }
+}
+
+QString TXSession::RuntimeFolder() const
+{
+    return FHome.filePath(QStringLiteral("runtime"));
 }
 
 bool TXSession::StartDisplay()
@@ -54,29 +100,94 @@ bool TXSession::StartDisplay()
     FServer.setStandardErrorFile(QProcess::nullDevice());
     // The server picks a free display and writes its number to our end of its stdout once
     // it takes clients.
-    FServer.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                   QStringLiteral("%1x%2x24").arg(FScreen.width()).arg(FScreen.height()),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                   // A program started again right after its previous run must find the
-                   // server still taking clients.
-                   QStringLiteral("-noreset")});
+    QStringList Arguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("%1x%2x24").arg(FScreen.width()).arg(FScreen.height())};
+    // A program started again right after its previous run must find the server still
+    // taking clients.
+    Arguments << QStringLiteral("-nolisten") << QStringLiteral("tcp") << QStringLiteral("-noreset");
+    FServer.start(QStringLiteral("Xvfb"), Arguments);
     if (!FServer.waitForStarted(5000)) {
         FError = QStringLiteral("Xvfb did not start: ") + FServer.errorString();
         return false;
     }
-    QByteArray Number;
+    QByteArray DisplayNumber;
     const QDeadlineTimer Deadline(10000);
-    while (!Number.contains('\n') && !Deadline.hasExpired() && FServer.state() == QProcess::Running) {
+    while (!DisplayNumber.contains('\n') && !Deadline.hasExpired() && FServer.state() == QProcess::Running) {
         FServer.waitForReadyRead(int(std::max<qint64>(1, Deadline.remainingTime())));
-        Number += FServer.readAllStandardOutput();
+        DisplayNumber += FServer.readAllStandardOutput();
     }
-    if (!Number.contains('\n')) {
+    if (!DisplayNumber.contains('\n')) {
         FError = QStringLiteral("Xvfb gave no display number");
         StopProcess(FServer);
         return false;
     }
-    FDisplay = QLatin1Char(':') + QString::fromLatin1(Number.trimmed());
+    FDisplay = QLatin1Char(':') + QString::fromLatin1(DisplayNumber.trimmed());
+    return StartDesktop();
+}
+
+bool TXSession::StartDesktop()
+{
+    if (FDesktop == TDesktop::Bare)
+        return true;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    for (const char* Name : {"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY", "QT_QPA_PLATFORM"})
+        Environment.remove(QString::fromLatin1(Name));
+    Environment.insert(QStringLiteral("DISPLAY"), FDisplay);
+    Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
+    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FHome.filePath(QStringLiteral("desktop-config")));
+    Environment.insert(QStringLiteral("HOME"), FHome.path());
+    DieWithParent(FDesktopProcess);
+    FDesktopProcess.setProcessChannelMode(QProcess::MergedChannels);
+    // Generous: a compositor starting its renderer on a busy machine takes its time.
+    constexpr int StartMs = 30000;
+
+    if (FDesktop == TDesktop::Openbox) {
+        FDesktopProcess.setProcessEnvironment(Environment);
+        FDesktopProcess.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        FDesktopProcess.waitForStarted(StartMs);
+        // A window manager that runs names itself on the root window.
+        const bool Up = WaitUntil([&] {
+            return FDesktopProcess.state() == QProcess::Running
+                && Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                       .contains("window id");
+        }, StartMs);
+        if (!Up) {
+            FError = QStringLiteral("openbox did not come up: ") + QString::fromLocal8Bit(FDesktopProcess.readAll());
+            return false;
+        }
+        return true;
+    }
+
+    // mutter talks to a session bus: a private one, for it alone.
+    DieWithParent(FBus);
+    FBus.setProcessEnvironment(Environment);
+    FBus.start(QStringLiteral("dbus-daemon"),
+               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    FBus.waitForStarted(StartMs);
+    QByteArray Address;
+    const QDeadlineTimer BusDeadline(StartMs);
+    while (!Address.contains('\n') && !BusDeadline.hasExpired() && FBus.state() != QProcess::NotRunning) {
+        FBus.waitForReadyRead(int(std::max<qint64>(1, BusDeadline.remainingTime())));
+        Address += FBus.readAllStandardOutput();
+    }
+    if (!Address.contains('\n')) {
+        FError = QStringLiteral("dbus-daemon gave no address");
+        return false;
+    }
+    FBusAddress = QString::fromLatin1(Address.trimmed());
+    Environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBusAddress);
+    FDesktopProcess.setProcessEnvironment(Environment);
+    FDesktopProcess.start(QStringLiteral("mutter"), {QStringLiteral("--nested"), QStringLiteral("--wayland"),
+                                                     QStringLiteral("--no-x11"),
+                                                     QStringLiteral("--wayland-display=") + WaylandSocket});
+    FDesktopProcess.waitForStarted(StartMs);
+    const QString Socket = RuntimeFolder() + QLatin1Char('/') + WaylandSocket;
+    const bool Up = WaitUntil([&] { return FDesktopProcess.state() == QProcess::Running && QFile::exists(Socket); },
+                              StartMs);
+    if (!Up) {
+        FError = QStringLiteral("mutter did not come up: ") + QString::fromLocal8Bit(FDesktopProcess.readAll().right(3000));
+        return false;
+    }
     return true;
 }
 
@@ -121,9 +232,17 @@ bool TXSession::StartProgram(const QString& Program, const QProcessEnvironment& 
     // The test itself may run offscreen or inside a desktop session: the program must not.
     for (const char* Name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"})
         Environment.remove(QString::fromLatin1(Name));
-    Environment.insert(QStringLiteral("DISPLAY"), FDisplay);
+    if (Wayland()) {
+        // Only the compositor: no way back to the X display.
+        Environment.remove(QStringLiteral("DISPLAY"));
+        Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        Environment.insert(QStringLiteral("WAYLAND_DISPLAY"), WaylandSocket);
+        Environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBusAddress);
+    } else {
+        Environment.insert(QStringLiteral("DISPLAY"), FDisplay);
+    }
     Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
-    Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FHome.filePath(QStringLiteral("runtime")));
+    Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
     Environment.insert(Extra);
 
     DieWithParent(FProgram);
@@ -140,6 +259,12 @@ bool TXSession::StartProgram(const QString& Program, const QProcessEnvironment& 
 bool TXSession::ProgramRunning() const
 {
     return FProgram.state() != QProcess::NotRunning;
+}
+
+void TXSession::StopProgram()
+{
+    Output();
+    StopProcess(FProgram);
 }
 
 bool TXSession::WaitForExit(int TimeoutMs)
@@ -178,7 +303,21 @@ quint64 TXSession::WaitForWindow(const QString& Title, int TimeoutMs)
         const QByteArray Ids = Run(QStringLiteral("xdotool"),
                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Pattern});
         Found = Ids.split('\n').value(0).trimmed().toULongLong();
-        return Found != 0;
+        if (Found)
+            return true;
+        // The program's windows by their role (WM_WINDOW_ROLE), which xdotool does not search.
+        const QByteArray Role = "\"" + Title.toUtf8() + "\"";
+        for (const QByteArray& Id : Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                   QStringLiteral("--classname"), QStringLiteral("^zorvak$")})
+                                        .split('\n')) {
+            const QByteArray Text = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(Id.trimmed()),
+                                                                  QStringLiteral("WM_WINDOW_ROLE")});
+            if (!Id.trimmed().isEmpty() && Text.trimmed().endsWith(Role)) {
+                Found = Id.trimmed().toULongLong();
+                return true;
+            }
+        }
+        return false;
     }, TimeoutMs);
     return Found;
 }
@@ -196,6 +335,69 @@ QRect TXSession::WindowGeometry(quint64 Window)
     if (!Values.contains("WIDTH"))
         return {};
     return QRect(Values["X"], Values["Y"], Values["WIDTH"], Values["HEIGHT"]);
+}
+
+quint64 TXSession::TransientFor(quint64 Window)
+{
+    // "WM_TRANSIENT_FOR(WINDOW): window id # 0x200005"
+    const QByteArray Text = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window),
+                                                          QStringLiteral("WM_TRANSIENT_FOR")});
+    const qsizetype Hash = Text.indexOf('#');
+    return Hash < 0 ? 0 : Text.mid(Hash + 1).trimmed().toULongLong(nullptr, 16);
+}
+
+QList<QSize> TXSession::IconSizes(quint64 Window)
+{
+    // "\tIcon (48 x 48):" before each picture.
+    const QString Text = QString::fromLatin1(Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window),
+                                                                           QStringLiteral("_NET_WM_ICON")}));
+    QList<QSize> Sizes;
+    static const QRegularExpression Heading(QStringLiteral("Icon \\((\\d+) x (\\d+)\\)"));
+    for (auto Match = Heading.globalMatch(Text); Match.hasNext();) {
+        const auto Found = Match.next();
+        Sizes << QSize(Found.captured(1).toInt(), Found.captured(2).toInt());
+    }
+    return Sizes;
+}
+
+bool TXSession::OverrideRedirect(quint64 Window)
+{
+    return Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(Window)})
+        .contains("Override Redirect State: yes");
+}
+
+QPoint TXSession::FindMainWindow(const QImage& Shot)
+{
+    // The frame's outer black edge, its white light edge, the raised band, the dark edge,
+    // the sunken well and the face (333 x 281).
+    for (int Y = 0; Y + 281 <= Shot.height(); ++Y)
+        for (int X = 0; X + 333 <= Shot.width(); ++X) {
+            if (!Black(Shot.pixel(X, Y)) || (Shot.pixel(X + 1, Y + 1) & RGB_MASK) != (qRgb(255, 255, 255) & RGB_MASK))
+                continue;
+            if (Black(Shot.pixel(X + 332, Y)) && Black(Shot.pixel(X, Y + 280)) && Black(Shot.pixel(X + 332, Y + 280))
+                && Black(Shot.pixel(X + 5, Y + 21)) && Face(Shot.pixel(X + 6, Y + 22))
+                && Face(Shot.pixel(X + 327, Y + 274)) && Black(Shot.pixel(X + 328, Y + 275)))
+                return QPoint(X, Y);
+        }
+    return QPoint(-1, -1);
+}
+
+QRect TXSession::FindPanelWindow(const QImage& Shot, QSize Size)
+{
+    const int W = Size.width();
+    const int H = Size.height();
+    for (int Y = 0; Y + H <= Shot.height(); ++Y)
+        for (int X = 0; X + W <= Shot.width(); ++X) {
+            if (!Black(Shot.pixel(X, Y)) || !Face(Shot.pixel(X + 1, Y + 1)))
+                continue;
+            if (Black(Shot.pixel(X + W - 1, Y)) && Black(Shot.pixel(X, Y + H - 1)) && Black(Shot.pixel(X + W - 1, Y + H - 1))
+                && Black(Shot.pixel(X + W / 2, Y)) && Black(Shot.pixel(X + W / 2, Y + H - 1))
+                && Black(Shot.pixel(X, Y + H / 2)) && Black(Shot.pixel(X + W - 1, Y + H / 2))
+                && Face(Shot.pixel(X + W - 2, Y + H - 2)) && Face(Shot.pixel(X + 1, Y + H - 2))
+                && Face(Shot.pixel(X + W - 2, Y + 1)))
+                return QRect(X, Y, W, H);
+        }
+    return {};
 }
 
 void TXSession::MoveMouse(QPoint At)
@@ -219,14 +421,18 @@ void TXSession::Click(QPoint At, int Button)
     Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(Button)});
 }
 
-void TXSession::Drag(QPoint From, QPoint To)
+void TXSession::Drag(QPoint From, QPoint To, const QString& HeldKey)
 {
     MoveMouse(From);
+    if (!HeldKey.isEmpty())
+        Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), HeldKey});
     MouseDown();
     constexpr int Steps = 4;
     for (int Step = 1; Step <= Steps; ++Step)
         MoveMouse(From + (To - From) * Step / Steps);
     MouseUp();
+    if (!HeldKey.isEmpty())
+        Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), HeldKey});
 }
 
 void TXSession::Key(const QString& KeySym)
@@ -272,6 +478,8 @@ void TXSession::Stop()
 {
     Output();
     StopProcess(FProgram);
+    StopProcess(FDesktopProcess);
+    StopProcess(FBus);
     StopProcess(FServer);
 }
 

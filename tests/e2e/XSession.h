@@ -3,9 +3,14 @@
 // A private X display with one program on it, driven like a player: Xvfb on a free display,
 // the program with a config and runtime folder of its own, the mouse and keys through xdotool,
 // the screen through ImageMagick's import. Everything it starts dies with it.
+//
+// The display may have a desktop on it: a window manager (openbox), or a Wayland compositor
+// nested in a window on the display (mutter, on a private D-Bus session bus), which then shows
+// the program's windows and takes the display's mouse and keys for them.
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -16,22 +21,31 @@
 
 #include <functional>
 
+enum class TDesktop { Bare, Openbox, Mutter };
+
 class TXSession {
 public:
-    explicit TXSession(QSize Screen = QSize(800, 600));
+    explicit TXSession(QSize Screen = QSize(800, 600), TDesktop Desktop = TDesktop::Bare);
     ~TXSession();
 
     TXSession(const TXSession&) = delete;
     TXSession& operator=(const TXSession&) = delete;
 
     // The tools a session needs, those missing; empty when all are there.
-    static QStringList MissingTools();
+    static QStringList MissingTools(TDesktop Desktop = TDesktop::Bare);
+    // The desktop a test run names in ZORVAK_DESKTOP: "openbox", "mutter", else bare.
+    static TDesktop DesktopFromEnvironment();
+    static QString DesktopName(TDesktop Desktop);
 
-    // Starts the X server; false, with the reason in Error(), when it does not come up.
+    // Starts the X server and the desktop; false, with the reason in Error(), when they do not
+    // come up.
     bool StartDisplay();
     // ":<number>", empty before StartDisplay.
     const QString& Display() const { return FDisplay; }
     QSize ScreenSize() const { return FScreen; }
+    TDesktop Desktop() const { return FDesktop; }
+    // The program's windows are a Wayland compositor's: no X window, no X place of theirs.
+    bool Wayland() const { return FDesktop == TDesktop::Mutter; }
 
     // The program's XDG_CONFIG_HOME, empty at first, and the store file in it.
     QString ConfigFolder() const;
@@ -44,6 +58,8 @@ public:
     // FAKETIME for libfaketime, say). The program's output is kept for Output().
     bool StartProgram(const QString& Program, const QProcessEnvironment& Extra = {});
     bool ProgramRunning() const;
+    // Ends the program, leaving the display and desktop for the next one.
+    void StopProgram();
     // Waits for the program to end by itself; false if it is still running after the timeout.
     bool WaitForExit(int TimeoutMs = 10000);
     int ExitCode() const { return FProgram.exitCode(); }
@@ -51,17 +67,25 @@ public:
     // What the program wrote to stdout and stderr so far.
     QString Output();
 
-    // The id of a shown top-level window of exactly that title, 0 if none appears in time.
+    // The id of a shown top-level window of exactly that title or role, 0 if none appears in
+    // time.
     quint64 WaitForWindow(const QString& Title, int TimeoutMs = 10000);
     // The window's place and size on the screen; empty if it cannot be found.
     QRect WindowGeometry(quint64 Window);
+    // The window a window is transient for (WM_TRANSIENT_FOR), 0 if none.
+    quint64 TransientFor(quint64 Window);
+    // The sizes of the window's icon (_NET_WM_ICON).
+    QList<QSize> IconSizes(quint64 Window);
+    // Whether the window manager leaves the window alone (override-redirect).
+    bool OverrideRedirect(quint64 Window);
 
     void MoveMouse(QPoint At);
     void MouseDown(int Button = 1);
     void MouseUp(int Button = 1);
     void Click(QPoint At, int Button = 1);
-    // Press at From, move to To in a few steps, release there.
-    void Drag(QPoint From, QPoint To);
+    // Press at From, move to To in a few steps, release there; with a key held throughout
+    // when one is named ("super": the compositor's own move of the window under the pointer).
+    void Drag(QPoint From, QPoint To, const QString& HeldKey = {});
     // A key by its X keysym name: "Left", "Return", "a".
     void Key(const QString& KeySym);
 
@@ -72,6 +96,12 @@ public:
 
     // Asks Condition every 50 ms until it holds; false if it never did within the timeout.
     static bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 10000);
+
+    // Where the main window's frame lies on a screenshot: its top-left corner, or (-1, -1).
+    static QPoint FindMainWindow(const QImage& Shot);
+    // A window of that size drawn as a flat panel (a black line around the face colour) on a
+    // screenshot; empty if there is none.
+    static QRect FindPanelWindow(const QImage& Shot, QSize Size);
 
     // Ends the program, then the X server; safe to call more than once.
     void Stop();
@@ -91,9 +121,16 @@ private:
     QByteArray Run(const QString& Tool, const QStringList& Arguments, int TimeoutMs = 10000);
     static void StopProcess(QProcess& Process);
 
+    bool StartDesktop();
+    QString RuntimeFolder() const;
+
     QSize FScreen;
+    TDesktop FDesktop;
     QTemporaryDir FHome;
     QProcess FServer;
+    QProcess FBus;
+    QProcess FDesktopProcess;
+    QString FBusAddress;
     QProcess FProgram;
     QString FDisplay;
     QString FError;
