@@ -393,25 +393,27 @@ void TExplorerPopupTest::keyboardStaysWithTheOwner()
     Board->setFocus();
     QCOMPARE(QApplication::focusWidget(), Board);
 
+    const auto OwnerHasTheKeyboard = [&] {
+        return QApplication::activeWindow() == &F.Form && QGuiApplication::focusWindow() == F.Form.windowHandle();
+    };
+    bool Exposed = false;
     bool OwnerActiveWhileOpen = false;
     F.DropDown([&] {
-        QTest::qWait(50);
+        // Shown, and so activated first if the window system were to activate it at all.
+        Exposed = QTest::qWaitForWindowExposed(F.Popup->PopupWindow());
         MouseMove(F.Popup->Panel(), QPoint(20, 10));
         MousePress(F.Popup->Panel(), QPoint(20, 10));
-        QTest::qWait(50);
-        OwnerActiveWhileOpen = QApplication::activeWindow() == &F.Form
-            && QGuiApplication::focusWindow() == F.Form.windowHandle();
+        OwnerActiveWhileOpen = QTest::qWaitFor(OwnerHasTheKeyboard, 10000);
         MouseRelease(F.Popup->Panel(), QPoint(20, 10));
         if (!ByToggle)
             F.PressAt(F.Form.mapToGlobal(QPoint(200, 30)));
     });
+    QVERIFY2(Exposed, "the drop-down never showed");
     QVERIFY(!F.Hung);
     QVERIFY(!F.Popup->IsOpen());
-    QVERIFY(OwnerActiveWhileOpen);
-    QTest::qWait(50);
-    QVERIFY(QApplication::activeWindow() == &F.Form);
-    QVERIFY(QGuiApplication::focusWindow() == F.Form.windowHandle());
-    QVERIFY(QApplication::focusWidget() == Board);
+    QVERIFY2(OwnerActiveWhileOpen, "the drop-down kept the keyboard while open");
+    QTRY_VERIFY2_WITH_TIMEOUT(OwnerHasTheKeyboard() && QApplication::focusWidget() == Board,
+                              "the owner's board never got the keyboard back", 10000);
 }
 
 QTEST_MAIN(TExplorerPopupTest)
