@@ -60,7 +60,7 @@ void AppendEscaped(std::string& Out, std::string_view Text)
 
 // A name must keep its line from reading as a section, a comment or a name that
 // ends early, and spaces or tabs at its ends from being trimmed. A section name
-// lies between brackets, where only the ends matter.
+// lies between brackets, which a bracket inside it followed by a comment would end.
 void AppendEscapedName(std::string& Out, std::string_view Name, bool Section = false)
 {
     size_t First = 0, Last = Name.size();
@@ -70,9 +70,12 @@ void AppendEscapedName(std::string& Out, std::string_view Name, bool Section = f
         --Last;
     if (!Section && First == 0 && !Name.empty() && (Name[0] == '[' || Name[0] == ';' || Name[0] == '#'))
         Out += '\\';
+    bool AfterBracket = false;
     for (size_t I = 0; I < Name.size(); ++I) {
-        if (I < First || I >= Last)
+        const bool Edge = I < First || I >= Last;
+        if (Edge || (Section && AfterBracket && (Name[I] == ';' || Name[I] == '#')))
             Out += '\\';
+        AfterBracket = Name[I] == ']' || (AfterBracket && !Edge && Blank(Name[I]));
         if (!Section && Name[I] == '=')
             Out += "\\=";
         else
@@ -81,7 +84,7 @@ void AppendEscapedName(std::string& Out, std::string_view Name, bool Section = f
 }
 
 // Unknown escapes stay as typed, so a hand-written "C:\temp" reads as it looks.
-// In names a backslash also keeps the space or tab after it.
+// Only names know the escapes that keep a line's shape, and of a blank at an end.
 std::string Unescape(std::string_view Text, bool Name = false)
 {
     std::string Out;
@@ -97,8 +100,8 @@ std::string Unescape(std::string_view Text, bool Name = false)
         case 'n': Out += '\n'; break;
         case 'r': Out += '\r'; break;
         case '0': Out += '\0'; break;
-        case '\\': case '=': case '[': case ';': case '#': Out += Next; break;
-        case ' ': case '\t':
+        case '\\': Out += Next; break;
+        case '=': case '[': case ';': case '#': case ' ': case '\t':
             if (Name) {
                 Out += Next;
                 break;
@@ -385,31 +388,58 @@ public:
     int Get() const { return FFd; }
     bool Ok() const { return FFd >= 0; }
     int Release() { int Fd = FFd; FFd = -1; return Fd; }
+    void Reset(int Fd) { if (FFd >= 0) ::close(FFd); FFd = Fd; }
 private:
     int FFd;
 };
 
 enum class TReadStatus { Missing, Read, Unreadable };
 
-// What tells a file on disk from any other version of it.
+bool operator==(const timespec& A, const timespec& B)
+{
+    return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+}
+
+// What tells a file on disk from any other version of it, as long as its times
+// are older than the look at it (see Settled).
 struct TIdentity
 {
     dev_t Device = 0;
     ino_t Inode = 0;
     off_t Size = -1;
     timespec Modified{};
+    timespec Changed{};
 
     static TIdentity Of(const struct stat& Info)
     {
-        return {Info.st_dev, Info.st_ino, Info.st_size, Info.st_mtim};
+        return {Info.st_dev, Info.st_ino, Info.st_size, Info.st_mtim, Info.st_ctim};
     }
     bool operator==(const TIdentity& Other) const
     {
         return Device == Other.Device && Inode == Other.Inode && Size == Other.Size
-               && Modified.tv_sec == Other.Modified.tv_sec
-               && Modified.tv_nsec == Other.Modified.tv_nsec;
+               && Modified == Other.Modified && Changed == Other.Changed;
+    }
+
+    // A file changed within one tick of the file system's clock before it was read
+    // may be replaced in that same tick by a file that matches it in everything (ext4
+    // hands a freed inode number to the next new file), so such a copy proves nothing:
+    // git's rule for "racily clean" files. The tick is two seconds where times come in
+    // whole seconds (FAT keeps even ones), and well under a tenth of one elsewhere.
+    bool Settled(const timespec& Read) const
+    {
+        const int64_t Tick = Modified.tv_nsec == 0 && Changed.tv_nsec == 0 ? 2100000000 : 100000000;
+        const int64_t Age = (int64_t(Read.tv_sec) - Modified.tv_sec) * 1000000000
+                            + (Read.tv_nsec - Modified.tv_nsec);
+        return Age > Tick;
     }
 };
+
+timespec Clock()
+{
+    timespec Now{};
+    ::clock_gettime(CLOCK_REALTIME, &Now);
+    return Now;
+}
 
 bool Oversized(off_t Size) { return Size > off_t(TSettingsStore::MaxFileSize); }
 
@@ -516,6 +546,7 @@ struct TSettingsStore::TSnapshot
     TReadStatus Status = TReadStatus::Missing;
     std::string Data;
     TIdentity Identity;
+    bool Settled = false;    // the identity proves the copy current (TIdentity::Settled)
     std::optional<TIndex> Index;
 
     TIndex::TLocation Locate(std::string_view Section, std::string_view Name) const
@@ -532,15 +563,14 @@ namespace {
 
 // The old file stays whole until the rename; the temporary name is fixed, so a
 // writer killed half-way leaves at most one stray file, which the next write reuses.
-// Gives the new file's identity, or nothing when the old file is still in place.
-std::optional<TIdentity> ReplaceFile(const std::string& Path, std::string_view Data,
-                                     const struct stat* Old)
+// False when the old file is still in place.
+bool ReplaceFile(const std::string& Path, std::string_view Data, const struct stat* Old)
 {
     const std::string Temp = Path + ".tmp";
     ::unlink(Temp.c_str());
     TFd Fd(::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
     if (!Fd.Ok())
-        return std::nullopt;
+        return false;
     // Owner first: a change of owner clears the set-id bits that the mode then restores.
     // Whether the owner could be kept is not this write's concern.
     if (Old)
@@ -548,19 +578,16 @@ std::optional<TIdentity> ReplaceFile(const std::string& Path, std::string_view D
     const mode_t Mode = Old ? Old->st_mode & 07777 : 0600;
     bool Written = ::fchmod(Fd.Get(), Mode) == 0 && WriteAll(Fd.Get(), Data)
                    && ::fsync(Fd.Get()) == 0;
-    struct stat Info;
     if (!Written || ::rename(Temp.c_str(), Path.c_str()) != 0) {
         ::unlink(Temp.c_str());
-        return std::nullopt;
+        return false;
     }
-    // Taken after the rename, which may change the file's times.
-    const bool Known = ::fstat(Fd.Get(), &Info) == 0;
     ::close(Fd.Release());
     // The new file is in place now; a failed folder sync cannot undo that.
     TFd Dir(::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (Dir.Ok())
         ::fsync(Dir.Get());
-    return Known ? TIdentity::Of(Info) : TIdentity{};
+    return true;
 }
 
 std::string ConfigFolder()
@@ -597,30 +624,38 @@ TSettingsStore::TSettingsStore(const std::string& Name)
 
 TSettingsStore::~TSettingsStore() = default;
 
-// The last file read stays parsed while the file on disk keeps its identity.
-std::shared_ptr<const TSettingsStore::TSnapshot> TSettingsStore::Load(const std::string& Path) const
+// The last file read stays parsed while the file on disk keeps an identity that
+// was settled when it was read. Fresh opens the file before looking, so that a file
+// system that caches what it knows of files (NFS) asks again.
+std::shared_ptr<const TSettingsStore::TSnapshot> TSettingsStore::Load(const std::string& Path,
+                                                                      bool Fresh) const
 {
     auto Result = std::make_shared<TSnapshot>();
-    struct stat Info;
-    if (Path.empty() || ::stat(Path.c_str(), &Info) != 0) {
-        Result->Status = !Path.empty() && (errno == ENOENT || errno == ENOTDIR)
-                             ? TReadStatus::Missing : TReadStatus::Unreadable;
-        return Result;
-    }
     Result->Status = TReadStatus::Unreadable;
-    if (!S_ISREG(Info.st_mode) || Oversized(Info.st_size))
+    if (Path.empty())
         return Result;
-    if (FCache && FCache->Identity == TIdentity::Of(Info))
-        return FCache;
-
+    const timespec Read = Clock();
+    TFd Fd;
+    struct stat Info;
     // O_NONBLOCK so that a pipe put in the file's place cannot hang the game.
-    TFd Fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!Fd.Ok()) {
+    auto Open = [&] {
+        Fd.Reset(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        return Fd.Ok() && ::fstat(Fd.Get(), &Info) == 0;
+    };
+    auto Failed = [&] {
         if (errno == ENOENT || errno == ENOTDIR)
             Result->Status = TReadStatus::Missing;
         return Result;
-    }
-    if (::fstat(Fd.Get(), &Info) != 0 || !S_ISREG(Info.st_mode) || Oversized(Info.st_size))
+    };
+    if (Fresh ? !Open() : ::stat(Path.c_str(), &Info) != 0)
+        return Failed();
+    if (!S_ISREG(Info.st_mode) || Oversized(Info.st_size))
+        return Result;
+    if (FCache && FCache->Settled && FCache->Identity == TIdentity::Of(Info))
+        return FCache;
+    if (!Fd.Ok() && !Open())
+        return Failed();
+    if (!S_ISREG(Info.st_mode) || Oversized(Info.st_size))
         return Result;
     Result->Data.reserve(static_cast<size_t>(Info.st_size));
     if (!ReadAll(Fd.Get(), Result->Data)) {
@@ -633,6 +668,7 @@ std::shared_ptr<const TSettingsStore::TSnapshot> TSettingsStore::Load(const std:
     struct stat After;
     if (::fstat(Fd.Get(), &After) == 0 && TIdentity::Of(After) == TIdentity::Of(Info)) {
         Result->Identity = TIdentity::Of(Info);
+        Result->Settled = Result->Identity.Settled(Read);
         FCache = Result;
     }
     return Result;
@@ -679,7 +715,7 @@ void TSettingsStore::WriteString(const std::string& Section, const std::string& 
     MakeFolders(FFolder);
     TWriteLock Lock(FFileName + ".lock");
     const std::string Path = FinalTarget(FFileName);
-    const auto File = Load(Path);
+    const auto File = Load(Path, true);
     const TIndex::TLocation Where = File->Locate(Section, Name);
     SectionExisted = Where.SectionFound;
     if (File->Status == TReadStatus::Unreadable)
@@ -699,16 +735,11 @@ void TSettingsStore::WriteString(const std::string& Section, const std::string& 
     // Owner and mode as they are now: a chmod leaves the parsed file valid.
     struct stat Old;
     const bool Existed = File->Status == TReadStatus::Read && ::stat(Path.c_str(), &Old) == 0;
-    const std::optional<TIdentity> Written = ReplaceFile(Path, NewData, Existed ? &Old : nullptr);
-    if (!Written)
+    if (!ReplaceFile(Path, NewData, Existed ? &Old : nullptr))
         Fail();
-
-    auto Snapshot = std::make_shared<TSnapshot>();
-    Snapshot->Status = TReadStatus::Read;
-    Snapshot->Data = std::move(NewData);
-    Snapshot->Identity = *Written;
-    Snapshot->Index.emplace(Snapshot->Data);
-    FCache = std::move(Snapshot);
+    // The new file's times are those of this moment, so a copy of it would prove
+    // nothing before the next read anyway.
+    FCache.reset();
 }
 
 void TSettingsStore::WriteInteger(const std::string& Section, const std::string& Name,

@@ -23,7 +23,9 @@
 // over the old one (over a symlink's final target), keeping the file's owner, mode and
 // line breaks; concurrent copies of the game never lose each other's values and a
 // crash never tears the file. The parsed file is kept while the file on disk keeps
-// its device, inode, size and modification time.
+// its device, inode, size and times, and only once those times are older than the
+// read by more than the file system's tick; a write looks at the file again under
+// the lock.
 
 #include <cstdint>
 #include <memory>
@@ -68,7 +70,7 @@ public:
 
 private:
     struct TSnapshot;
-    std::shared_ptr<const TSnapshot> Load(const std::string& Path) const;
+    std::shared_ptr<const TSnapshot> Load(const std::string& Path, bool Fresh = false) const;
 
     std::string FFolder;
     std::string FFileName;

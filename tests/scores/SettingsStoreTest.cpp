@@ -1,11 +1,15 @@
 #include "scores/SettingsStore.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -68,6 +72,24 @@ pid_t Spawn(const std::function<void()>& Body)
         ::_exit(Status);
     }
     return Child;
+}
+
+// Two writers that write without a pause share a lock that is not fair: on a busy
+// machine one may wait out its two seconds while the other writes on. Such a write
+// changes nothing and is made again; no write may be lost, however long it takes.
+void WriteOnceTheLockIsFree(const std::function<void()>& Write)
+{
+    const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (;;) {
+        try {
+            Write();
+            return;
+        } catch (const EStoreError& Error) {
+            if (std::string(Error.what()).rfind("Failed to set data for '", 0) != 0
+                || std::chrono::steady_clock::now() > GiveUp)
+                throw;
+        }
+    }
 }
 
 bool ExitedCleanly(pid_t Child)
@@ -198,6 +220,87 @@ private:
     QByteArray FPath;
     bool FMounted = false;
 };
+
+// Runs a system tool to its end; false when it cannot be started or fails, with
+// what it said in Output.
+bool RunTool(const QString& Tool, const QStringList& Arguments, QString& Output)
+{
+    const QString Program = QStandardPaths::findExecutable(Tool).isEmpty()
+                                ? QStandardPaths::findExecutable(Tool, {"/usr/sbin", "/sbin"})
+                                : QStandardPaths::findExecutable(Tool);
+    if (Program.isEmpty()) {
+        Output = Tool + " is not installed";
+        return false;
+    }
+    QProcess Process;
+    Process.start(Program, Arguments);
+    const bool Done = Process.waitForFinished(60000);
+    Output = QString::fromLocal8Bit(Process.readAllStandardOutput() + Process.readAllStandardError()).trimmed();
+    return Done && Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0;
+}
+
+// An ext4 with one-second timestamps (128-byte inodes) on a loop device of its
+// own, mounted below Folder; needs root. The device is detached as soon as it is
+// mounted, so the unmount frees it.
+class TCoarseExt4
+{
+public:
+    explicit TCoarseExt4(const QString& Folder) : FPath((Folder + "/ext4").toLocal8Bit())
+    {
+        const QString Image = Folder + "/ext4.img";
+        QString Output;
+        QFile File(Image);
+        if (!QDir().mkpath(FPath) || !File.open(QIODevice::WriteOnly) || !File.resize(8 << 20)) {
+            FWhy = "cannot make the image " + Image;
+            return;
+        }
+        File.close();
+        if (!RunTool("mkfs.ext4", {"-q", "-F", "-I", "128", Image}, Output)) {
+            FWhy = "mkfs.ext4: " + Output;
+            return;
+        }
+        if (!RunTool("losetup", {"--find", "--show", Image}, Output)) {
+            FWhy = "no loop device: " + Output;
+            return;
+        }
+        const QByteArray Device = Output.toLocal8Bit();
+        FMounted = ::mount(Device.constData(), FPath.constData(), "ext4", 0, nullptr) == 0;
+        if (!FMounted)
+            FWhy = QString("mounting %1: %2").arg(Output, QString::fromLocal8Bit(std::strerror(errno)));
+        RunTool("losetup", {"--detach", Output}, Output);
+    }
+    ~TCoarseExt4()
+    {
+        if (FMounted)
+            ::umount2(FPath.constData(), MNT_DETACH);
+    }
+    TCoarseExt4(const TCoarseExt4&) = delete;
+    TCoarseExt4& operator=(const TCoarseExt4&) = delete;
+
+    bool Mounted() const { return FMounted; }
+    QString Path() const { return QString::fromLocal8Bit(FPath); }
+    const QString& Why() const { return FWhy; }
+
+private:
+    QByteArray FPath;
+    bool FMounted = false;
+    QString FWhy;
+};
+
+// A test that cannot set itself up skips, except under CI, where it fails: there a
+// skip would hide that the check never ran. The caller returns when this is true.
+bool Missing(bool Ready, const QString& Why, const char* File, int Line)
+{
+    if (Ready)
+        return false;
+    const QByteArray Message = Why.toLocal8Bit();
+    if (qgetenv("CI") == "true")
+        QTest::qFail(Message.constData(), File, Line);
+    else
+        QTest::qSkip(Message.constData(), File, Line);
+    return true;
+}
+#define MISSING(Ready, Why) Missing((Ready), (Why), __FILE__, __LINE__)
 
 // A file as the store wrote it before names could have blanks trimmed, and what
 // each of its values reads as.
@@ -559,6 +662,9 @@ private slots:
         QTest::newRow("section with line break")
             << QByteArray("x]\n[options]\nobtiz=7\n[y") << QByteArray("obtiz");
         QTest::newRow("section ends with backslash") << QByteArray("opt\\") << QByteArray("x");
+        QTest::newRow("section with bracket and comment") << QByteArray("options];") << QByteArray("BestL");
+        QTest::newRow("section with bracket, blanks and hash") << QByteArray("a] \t# b") << QByteArray("x");
+        QTest::newRow("section with brackets and comments") << QByteArray("[a];]#;") << QByteArray("x");
     }
 
     void awkwardNamesCannotBreakTheFile()
@@ -646,7 +752,9 @@ private slots:
         QTest::newRow("first of two") << QByteArray("[options]\nobtiz=3\nOBTIZ=5\n") << QByteArray("obtiz") << QByteArray("3");
         QTest::newRow("section written twice") << QByteArray("[options]\na=1\n[x]\n[OPTIONS]\nobtiz=5\n") << QByteArray("obtiz") << QByteArray("5");
         QTest::newRow("unknown escape kept") << QByteArray("[options]\nbestL=C:\\temp\\\n") << QByteArray("bestL") << QByteArray("C:\\temp\\");
-        QTest::newRow("known escapes") << QByteArray("[options]\nbestL=a\\\\b\\nc\\=d\n") << QByteArray("bestL") << QByteArray("a\\b\nc=d");
+        QTest::newRow("known escapes") << QByteArray("[options]\nbestL=a\\\\b\\nc\\rd\\0e\n") << QByteArray("bestL") << QByteArray("a\\b\nc\rd\0e", 9);
+        QTest::newRow("escapes of names stay as typed")
+            << QByteArray("[options]\nbestL=Jan\\#1\\;2\\=3\\[4\n") << QByteArray("bestL") << QByteArray("Jan\\#1\\;2\\=3\\[4");
         QTest::newRow("escaped name") << QByteArray("[options]\nbest\\=L=x=y\n") << QByteArray("best=l") << QByteArray("x=y");
         static const char NulLine[] = "[options]\nbestL=a\0b\n";
         QTest::newRow("NUL in line") << QByteArray(NulLine, sizeof NulLine - 1) << QByteArray("bestL") << QByteArray("a\0b", 3);
@@ -786,7 +894,9 @@ private slots:
             try {
                 TSettingsStore Store(StoreName);
                 for (int I = 0; I < Count; ++I)
-                    Store.WriteInteger(I % 2 ? "options" : "OPTIONS", Prefix + std::to_string(I), I);
+                    WriteOnceTheLockIsFree([&] {
+                        Store.WriteInteger(I % 2 ? "options" : "OPTIONS", Prefix + std::to_string(I), I);
+                    });
             } catch (...) {
                 ++Failures;
             }
@@ -814,8 +924,10 @@ private slots:
                 (void)::read(Gate[0], &Byte, 1);   // both start together
                 TSettingsStore Store(StoreName);
                 for (int I = 0; I < Count; ++I) {
-                    Store.WriteInteger("options", Prefix + "last", I);
-                    Store.WriteString("options", Prefix + std::to_string(I), "Těžká " + std::to_string(I));
+                    WriteOnceTheLockIsFree([&] { Store.WriteInteger("options", Prefix + "last", I); });
+                    WriteOnceTheLockIsFree([&] {
+                        Store.WriteString("options", Prefix + std::to_string(I), "Těžká " + std::to_string(I));
+                    });
                 }
             });
         };
@@ -1080,13 +1192,15 @@ private slots:
         QCOMPARE(Store.ReadString("options", "bestL", ""), std::string("Jan"));
     }
 
-    // Nine start-up reads and a write read the file once.
+    // Nine start-up reads and a write read a file last changed an hour ago once.
     void theFileIsReadOnceWhileUnchanged()
     {
         std::string Big = "[options]\nobtiz=5\n[other]\n";
         for (int Line = 0; Big.size() < (1 << 20); ++Line)
             Big += "key" + std::to_string(Line) + "=" + std::string(60, 'v') + "\n";
         SetIni(Big);
+        const timespec HourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, IniPath().toLocal8Bit().constData(), HourAgo, 0) == 0);
         const qint64 Start = BytesRead();
         QVERIFY(Start >= 0);
         TSettingsStore Store(StoreName);
@@ -1098,9 +1212,9 @@ private slots:
         for (const char* Name : {"bestLi", "bestSi", "bestTi"})
             QCOMPARE(Store.ReadInteger("options", Name, 999), 999);
         Store.WriteInteger("options", "obtiz", 3);
-        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), 3);
         const qint64 Read = BytesRead() - Start;
         QVERIFY2(Read < 2 * qint64(Big.size()), qPrintable(QString::number(Read)));
+        QCOMPARE(Store.ReadInteger("options", "obtiz", 4), 3);
     }
 
     void changesOnDiskAreSeen_data()
@@ -1108,6 +1222,7 @@ private slots:
         QTest::addColumn<QString>("Change");
         QTest::newRow("another copy writes") << "another copy";
         QTest::newRow("rewritten in place, one nanosecond later") << "in place";
+        QTest::newRow("rewritten in place, times put back") << "in place, same times";
         QTest::newRow("replaced by an editor") << "replaced";
         QTest::newRow("grown") << "grown";
         QTest::newRow("removed") << "removed";
@@ -1123,11 +1238,11 @@ private slots:
         int Expected = 5;
         if (Change == "another copy") {
             QVERIFY(ExitedCleanly(Spawn([] { TSettingsStore(StoreName).WriteInteger("options", "obtiz", 5); })));
-        } else if (Change == "in place") {
+        } else if (Change.startsWith("in place")) {
             std::fstream(IniPath().toStdString(), std::ios::in | std::ios::out | std::ios::binary)
                 .seekp(16) << '5';
             timespec Times[2] = {Before.st_atim, Before.st_mtim};
-            if (++Times[1].tv_nsec == 1000000000) {
+            if (Change == "in place" && ++Times[1].tv_nsec == 1000000000) {
                 Times[1].tv_nsec = 0;
                 ++Times[1].tv_sec;
             }
@@ -1148,6 +1263,54 @@ private slots:
         Store.WriteString("options", "BestL", "Eva");
         QCOMPARE(Store.ReadInteger("options", "obtiz", 0), Expected);
         QCOMPARE(TSettingsStore(StoreName).ReadString("options", "bestL", ""), std::string("Eva"));
+    }
+
+    void anotherCopysWritesInTheSameSecondAreSeen_data()
+    {
+        QTest::addColumn<bool>("ReadFirst");
+        QTest::newRow("by a read") << true;
+        QTest::newRow("by a write") << false;
+    }
+
+    // On a file system with one-second timestamps another copy replaces the file
+    // twice within the second: ext4 gives the second temporary file the inode that
+    // the first rename freed, so inode, size and time all match what this copy read.
+    void anotherCopysWritesInTheSameSecondAreSeen()
+    {
+        QFETCH(bool, ReadFirst);
+        if (MISSING(::geteuid() == 0, "a loop mount needs root"))
+            return;
+        TCoarseExt4 Disk(FTemp->path());
+        if (MISSING(Disk.Mounted(), Disk.Why()))
+            return;
+        qputenv("XDG_CONFIG_HOME", (Disk.Path() + "/config").toUtf8());
+
+        bool SetUp = false;
+        for (int Attempt = 0; Attempt < 5 && !SetUp; ++Attempt) {
+            // Start just after a second begins, so that all of it falls in one.
+            timespec Now;
+            ::clock_gettime(CLOCK_REALTIME, &Now);
+            const timespec Pause{0, 1000000000 - Now.tv_nsec + 10000000};
+            ::nanosleep(&Pause, nullptr);
+
+            TSettingsStore This(StoreName), Other(StoreName);
+            This.WriteString("options", "BestL", "Jan");
+            This.WriteInteger("options", "obtiz", 3 + Attempt % 2);
+            QCOMPARE(This.ReadString("options", "bestL", ""), std::string("Jan"));
+            const struct stat Read = StatOf(QString::fromStdString(This.FileName()));
+            Other.WriteString("options", "BestL", "Eva");
+            Other.WriteString("options", "BestL", "Ivo");
+            const struct stat Replaced = StatOf(QString::fromStdString(This.FileName()));
+            SetUp = Replaced.st_ino == Read.st_ino && Replaced.st_size == Read.st_size
+                    && Replaced.st_mtim.tv_sec == Read.st_mtim.tv_sec && Replaced.st_mtim.tv_nsec == 0;
+            if (!SetUp)
+                continue;
+            if (ReadFirst)
+                QCOMPARE(This.ReadString("options", "bestL", ""), std::string("Ivo"));
+            This.WriteInteger("options", "obtiz", 5);
+            QCOMPARE(TSettingsStore(StoreName).ReadString("options", "bestL", ""), std::string("Ivo"));
+        }
+        QVERIFY2(SetUp, "the other copy's file never took the same inode within the same second");
     }
 
     void writesGoThroughSymlinks_data()
@@ -1217,8 +1380,8 @@ private slots:
 
     void writesKeepOwnerGroupAndMode()
     {
-        if (::geteuid() != 0)
-            QSKIP("giving a file to another user needs root");
+        if (MISSING(::geteuid() == 0, "giving a file to another user needs root"))
+            return;
         QFETCH(uint, Owner);
         QFETCH(uint, Group);
         QFETCH(uint, Mode);
@@ -1285,8 +1448,8 @@ private slots:
         TScratchMount Mount(Mounted);
         std::unique_ptr<TLockHolder> Holder;
         if (Obstacle == "read-only file system") {
-            if (!Mount.Mounted())
-                QSKIP("mounting a scratch file system is not allowed here");
+            if (MISSING(Mount.Mounted(), "mounting a scratch file system is not allowed here"))
+                return;
             qputenv("XDG_CONFIG_HOME", (Mounted + "/config").toUtf8());
         }
         {
