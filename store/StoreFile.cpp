@@ -64,7 +64,7 @@ bool TFileIdentity::operator==(const TFileIdentity& Other) const
 
 bool TFileIdentity::Settled(const timespec& LookedAt) const
 {
-    const int64_t Tick = Modified.tv_nsec == 0 && Changed.tv_nsec == 0 ? 2100000000 : 100000000;
+    const int64_t Tick = Modified.tv_nsec == 0 && Changed.tv_nsec == 0 ? 2100000000 : 25000000;
     const int64_t Age = (int64_t(LookedAt.tv_sec) - Modified.tv_sec) * 1000000000
                         + (LookedAt.tv_nsec - Modified.tv_nsec);
     return Age > Tick;

@@ -28,7 +28,9 @@ struct TFileIdentity
     // be replaced in that same tick by a file that matches it in everything (ext4
     // hands a freed inode number to the next new file), so such an identity proves
     // nothing: git's rule for "racily clean" files. The tick is two seconds where
-    // times come in whole seconds (FAT keeps even ones), well under a tenth elsewhere.
+    // times come in whole seconds (FAT keeps even ones); elsewhere the kernel's coarse
+    // clock, which stamps the times, lags by at most one timer interrupt (10 ms at
+    // the slowest common rate), and exFAT keeps hundredths: 25 ms cover both.
     bool Settled(const timespec& LookedAt) const;
 };
 

@@ -20,14 +20,14 @@ private slots:
         QTest::addColumn<qint64>("AgeMs");      // from the modification to the look
         QTest::addColumn<bool>("Settled");
         QTest::newRow("fine times, just now") << 123456789L << 123456789L << qint64(0) << false;
-        QTest::newRow("fine times, 90 ms") << 123456789L << 123456789L << qint64(90) << false;
-        QTest::newRow("fine times, 110 ms") << 123456789L << 123456789L << qint64(110) << true;
+        QTest::newRow("fine times, 20 ms") << 123456789L << 123456789L << qint64(20) << false;
+        QTest::newRow("fine times, 30 ms") << 123456789L << 123456789L << qint64(30) << true;
         QTest::newRow("fine times, an hour") << 123456789L << 123456789L << qint64(3600000) << true;
         QTest::newRow("fine times, in the future") << 123456789L << 123456789L << qint64(-3600000) << false;
         QTest::newRow("whole seconds, 1 s") << 0L << 0L << qint64(1000) << false;
         QTest::newRow("whole seconds, 2 s") << 0L << 0L << qint64(2000) << false;
         QTest::newRow("whole seconds, 2.2 s") << 0L << 0L << qint64(2200) << true;
-        QTest::newRow("whole-second modification, fine change") << 0L << 5000000L << qint64(200) << true;
+        QTest::newRow("whole-second modification, fine change") << 0L << 5000000L << qint64(30) << true;
     }
 
     void identitySettlesAfterTheTick()
