@@ -15,8 +15,8 @@
 #include "info/AboutUnit.h"
 #include "info/HelpUnit.h"
 #include "scores/BestUnit.h"
-#include "scores/SettingsStore.h"
 #include "scores/ZadejUnit.h"
+#include "store/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "scores/SettingsStore.h"
+#include "store/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
 

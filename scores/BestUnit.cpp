@@ -5,7 +5,7 @@
 #include "controls/Fonts.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
-#include "scores/SettingsStore.h"
+#include "store/SettingsStore.h"
 
 #include <array>
 #include <string>

@@ -10,7 +10,7 @@
 #include "controls/Label.h"
 #include "controls/Panel.h"
 #include "scores/BestUnit.h"
-#include "scores/SettingsStore.h"
+#include "store/SettingsStore.h"
 
 #include <limits>
 #include <string>

@@ -16,7 +16,7 @@
 #include "controls/Label.h"
 #include "controls/Panel.h"
 #include "controls/Timer.h"
-#include "scores/SettingsStore.h"
+#include "store/SettingsStore.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,8 +10,8 @@
 #include "controls/Label.h"
 #include "controls/Panel.h"
 #include "scores/BestUnit.h"
-#include "scores/SettingsStore.h"
 #include "scores/ZadejUnit.h"
+#include "store/SettingsStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

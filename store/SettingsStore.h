@@ -1,30 +1,17 @@
 #pragma once
 
-// The per-user settings store: a small INI file that the player can read and edit.
+// The per-user settings store: a small INI file that the player can read and edit
+// (its text: IniText.h), in $XDG_CONFIG_HOME (or ~/.config) under the store's name.
 //
-//   [options]
-//   obtiz=5
-//   BestL=Anonymní
-//
-// The file lives in $XDG_CONFIG_HOME (or ~/.config) under the store's name.
-// Section and value names are compared without regard to ASCII case; a name keeps
-// the spelling of the write that created it. A value is the text after the first
-// '=', exactly. Backslash, CR, LF and NUL are written as \\ \r \n \0, so no text can
-// add a line; names also escape '=', a leading '[', ';' or '#', and spaces or tabs at
-// their ends (with a backslash before each). Lines the store does not understand survive every rewrite
-// unchanged.
-//
-// Hand-edited files may also start with a UTF-8 byte-order mark, indent lines, put
-// spaces or tabs around a name or inside a section's brackets, and follow a section
-// header with a comment. A file larger than 16 MiB is not read at all.
-//
-// Each write re-reads the file under an exclusive lock (<name>.lock, waited for at
-// most about two seconds), replaces the one value and renames a synced temporary file
-// over the old one (over a symlink's final target), keeping the file's owner, mode and
-// line breaks; concurrent copies of the game never lose each other's values and a
-// crash never tears the file. The parsed file is kept while the file on disk keeps
-// its device, inode, size and modification time.
+// Each write takes the lock beside the file (StoreLock.h), looks at the file again,
+// replaces the one value and renames a synced temporary file over the old one (over
+// a symlink's final target), keeping the file's owner, mode and line breaks
+// (StoreFile.h): concurrent copies of the game never lose each other's values, the
+// last write wins, and a crash never tears the file. The parsed file is kept while
+// the file on disk keeps its identity, and only once that identity is settled: its
+// modification time older than the read by more than the file system's tick.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -68,7 +55,7 @@ public:
 
 private:
     struct TSnapshot;
-    std::shared_ptr<const TSnapshot> Load(const std::string& Path) const;
+    std::shared_ptr<const TSnapshot> Load(const std::string& Path, bool Fresh = false) const;
 
     std::string FFolder;
     std::string FFileName;

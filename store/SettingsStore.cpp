@@ -1,0 +1,132 @@
+#include "store/SettingsStore.h"
+
+#include "store/IniText.h"
+#include "store/StoreFile.h"
+#include "store/StoreLock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+static_assert(TSettingsStore::MaxFileSize == TStoreFile::MaxSize);
+
+struct TSettingsStore::TSnapshot
+{
+    TStoreFile::TStatus Status = TStoreFile::TStatus::Missing;
+    TIniText Text;
+    TFileIdentity Identity;
+    bool Settled = false;    // the identity proves the copy current
+};
+
+TSettingsStore::TSettingsStore(const std::string& Name)
+    : FFolder(TStoreFile::ConfigFolder())
+{
+    if (FFolder.empty())
+        return;
+    while (FFolder.size() > 1 && FFolder.back() == '/')
+        FFolder.pop_back();
+    FFileName = FFolder + "/" + Name;
+    TStoreFile::MakeFolders(FFolder);
+    int Fd = ::open(FFileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                    0600);
+    if (Fd >= 0)
+        ::close(Fd);
+}
+
+TSettingsStore::~TSettingsStore() = default;
+
+// The last file read stays parsed while the file on disk keeps an identity that
+// was settled when it was read. Fresh makes the look at the file an open.
+std::shared_ptr<const TSettingsStore::TSnapshot> TSettingsStore::Load(const std::string& Path,
+                                                                      bool Fresh) const
+{
+    TStoreFile File(Path, Fresh);
+    if (File.Status() == TStoreFile::TStatus::Found && FCache && FCache->Settled
+        && FCache->Identity == File.Identity())
+        return FCache;
+
+    auto Result = std::make_shared<TSnapshot>();
+    std::string Data;
+    bool Unchanged = false;
+    const bool Read = File.Read(Data, Unchanged);
+    Result->Status = File.Status();
+    if (!Read)
+        return Result;
+    Result->Text = TIniText(std::move(Data));
+    // A file that changed while it was read is used once but not kept.
+    if (Unchanged) {
+        Result->Identity = File.Identity();
+        Result->Settled = Result->Identity.Settled(File.LookedAt());
+        FCache = Result;
+    }
+    return Result;
+}
+
+std::string TSettingsStore::ReadString(const std::string& Section, const std::string& Name,
+                                       const std::string& Default) const
+{
+    const auto File = Load(FFileName);
+    const TIniText::TLocation Where = File->Text.Locate(Section, Name);
+    return Where.ValueFound ? File->Text.Value(Where) : Default;
+}
+
+int32_t TSettingsStore::ReadInteger(const std::string& Section, const std::string& Name,
+                                    int32_t Default) const
+{
+    const auto File = Load(FFileName);
+    const TIniText::TLocation Where = File->Text.Locate(Section, Name);
+    return Where.ValueFound ? TIniText::Integer(File->Text.Value(Where)).value_or(Default)
+                            : Default;
+}
+
+void TSettingsStore::WriteString(const std::string& Section, const std::string& Name,
+                                 const std::string& Value)
+{
+    const std::string SetData = "Failed to set data for '" + Name + "'";
+    bool SectionExisted = false;
+    auto Fail = [&] {
+        throw EStoreError(SectionExisted ? SetData : "Failed to create key " + Section);
+    };
+    if (FFileName.empty())
+        Fail();
+
+    // A value already stored needs neither the lock nor a writable folder.
+    {
+        const auto File = Load(FFileName);
+        const TIniText::TLocation Where = File->Text.Locate(Section, Name);
+        if (Where.ValueFound && File->Text.Stored(Where) == TIniText::Escaped(Value))
+            return;
+    }
+
+    TStoreFile::MakeFolders(FFolder);
+    TStoreLock Lock(FFileName + ".lock");
+    const std::string Path = TStoreFile::FinalTarget(FFileName);
+    // What another copy wrote last counts, however its file resembles the one read before.
+    const auto File = Load(Path, true);
+    const TIniText::TLocation Where = File->Text.Locate(Section, Name);
+    SectionExisted = Where.SectionFound;
+    if (File->Status == TStoreFile::TStatus::Unreadable)
+        Fail();
+    if (Lock.State() == TStoreLock::TimedOut)
+        throw EStoreError(SetData);
+    if (Lock.State() != TStoreLock::Locked)
+        Fail();
+
+    const std::string NewData = File->Text.WithValue(Where, Section, Name, Value);
+    if (File->Status == TStoreFile::TStatus::Found && NewData == File->Text.Data())
+        return;
+    if (TStoreFile::Oversized(off_t(NewData.size())))
+        throw EStoreError(SetData);
+    // Owner and mode as they are now: a chmod leaves the parsed file valid.
+    struct stat Old;
+    const bool Existed = File->Status == TStoreFile::TStatus::Found && ::stat(Path.c_str(), &Old) == 0;
+    if (!TStoreFile::Replace(Path, NewData, Existed ? &Old : nullptr))
+        Fail();
+    // The new file's time is this moment's, so a copy of it would prove nothing.
+    FCache.reset();
+}
+
+void TSettingsStore::WriteInteger(const std::string& Section, const std::string& Name,
+                                  int32_t Value)
+{
+    WriteString(Section, Name, std::to_string(Value));
+}
