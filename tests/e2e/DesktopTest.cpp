@@ -147,6 +147,8 @@ void TDesktopTest::dropDownOpensBesideItsButton()
         QVERIFY2(Session.OverrideRedirect(DropDown), "the window manager manages the drop-down");
     }
     Session.Click(Screen(LehkaToggle));
+    // Away from the board, where a compositor that draws the pointer would spoil a blank cell.
+    Session.MoveMouse(MainRect().bottomRight() + QPoint(40, 40));
     QVERIFY2(TXSession::WaitUntil([&] { return !TXSession::FindPanelWindow(Session.Screenshot(), Expected.size()).isValid(); }),
              "choosing \"Lehká\" left the drop-down open");
     // A game runs, so a new one is shuffled at 3 x 3.
