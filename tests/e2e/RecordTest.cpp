@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 
@@ -220,24 +221,24 @@ void TRecordTest::playsTheKnownShuffleToTheEnd()
 
 void TRecordTest::recordDialogTakesTheName()
 {
-    const QRect Below = BelowNameBox.translated(ZadejPlace.topLeft());
-    const QRect Inside = NameBoxInside.translated(ZadejPlace.topLeft());
-    QVERIFY2(TXSession::WaitUntil([&] { return BareFace(Session.Screenshot(Below)); }),
+    const QRect UnderBox = BelowNameBox.translated(ZadejPlace.topLeft());
+    const QRect BoxInside = NameBoxInside.translated(ZadejPlace.topLeft());
+    QVERIFY2(TXSession::WaitUntil([&] { return BareFace(Session.Screenshot(UnderBox)); }),
              "the record dialog's face does not show below the name box");
     // The name box's own menu, for the eye: Qt's texts in Czech. Escape closes only the menu,
     // and only once it is open; keys typed while it is open would go to it.
     Session.Click(ZadejPlace.topLeft() + NameBox, 3);
-    QVERIFY2(TXSession::WaitUntil([&] { return !BareFace(Session.Screenshot(Below)); }),
+    QVERIFY2(TXSession::WaitUntil([&] { return !BareFace(Session.Screenshot(UnderBox)); }),
              "no menu opened over the record dialog on a right click in the name box");
     Session.Screenshot(QRect(ZadejPlace.topLeft(), QSize(400, 300))).save(QStringLiteral("record_dialog_menu.png"));
     Session.Key(QStringLiteral("Escape"));
-    QVERIFY2(TXSession::WaitUntil([&] { return BareFace(Session.Screenshot(Below)); }),
+    QVERIFY2(TXSession::WaitUntil([&] { return BareFace(Session.Screenshot(UnderBox)); }),
              "the name box's menu did not close on Escape");
     // The whole "Anonymní" is selected: the typed name replaces it.
-    const QImage Selected = Session.Screenshot(Inside);
+    const QImage Selected = Session.Screenshot(BoxInside);
     for (const QString& Key : NameKeys)
         Session.Key(Key);
-    QVERIFY2(TXSession::WaitUntil([&] { return Session.Screenshot(Inside) != Selected; }),
+    QVERIFY2(TXSession::WaitUntil([&] { return Session.Screenshot(BoxInside) != Selected; }),
              "the name box does not show the typed keys");
     Session.Screenshot(ZadejPlace).save(QStringLiteral("record_dialog.png"));
     Session.Click(ZadejPlace.topLeft() + OkButton);
