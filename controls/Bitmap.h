@@ -3,6 +3,12 @@
 #include <QImage>
 
 class QPainter;
+class QRect;
+
+// Draws Picture over Target (logical pixels) by repeating its pixels: at any density each
+// device pixel takes the colour of the picture's pixel under its centre, so the picture is a
+// clean enlargement whatever Qt's own scaling does with half pixels.
+void DrawPicture(QPainter& Painter, const QRect& Target, const QImage& Picture);
 
 // A button picture whose bottom-left pixel gives its transparent colour: only pixels of
 // exactly that colour are left out when it is drawn, and they do not take the mouse.

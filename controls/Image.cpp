@@ -1,5 +1,7 @@
 #include "controls/Image.h"
 
+#include "controls/Bitmap.h"
+
 #include <QPainter>
 
 TImage::TImage(TSurface* Parent)
@@ -50,10 +52,5 @@ void TImage::Paint(QPainter& Painter) const
     }
     if (FPicture.isNull())
         return;
-    // Without smoothing the painter scales by nearest neighbour, so a strip stays uniform.
-    Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (FStretch)
-        Painter.drawImage(QRect(0, 0, Width(), Height()), FPicture);
-    else
-        Painter.drawImage(0, 0, FPicture);
+    DrawPicture(Painter, FStretch ? QRect(0, 0, Width(), Height()) : QRect(QPoint(0, 0), FPicture.size()), FPicture);
 }

@@ -6,11 +6,13 @@
 #include "AppTestSupport.h"
 
 #include "art/Art.h"
+#include "controls/Bitmap.h"
 #include "controls/Edit.h"
 #include "controls/JetControl.h"
 #include "scores/ZadejUnit.h"
 
 #include <QBackingStore>
+#include <QPainter>
 
 #include <cmath>
 #include <optional>
@@ -149,6 +151,7 @@ enum class TScene {
 } // namespace
 
 Q_DECLARE_METATYPE(TScene)
+Q_DECLARE_METATYPE(TArtPicture)
 
 class THiDpiTest : public QObject {
     Q_OBJECT
@@ -160,6 +163,8 @@ private slots:
     void logicalSizes();
     void picturesAreCleanEnlargements_data();
     void picturesAreCleanEnlargements();
+    void pictureOnDevicePixels_data();
+    void pictureOnDevicePixels();
     void textAtTheDensity_data();
     void textAtTheDensity();
     void dropDownInLogicalPixels();
@@ -299,6 +304,69 @@ void THiDpiTest::picturesAreCleanEnlargements()
     }
     }
     Check();
+}
+
+void THiDpiTest::pictureOnDevicePixels_data()
+{
+    QTest::addColumn<qreal>("Density");
+    QTest::addColumn<TArtPicture>("Which");
+    QTest::addColumn<QRect>("Target");
+    for (const qreal Density : {1.25, 1.5, 1.75, 2.0, 2.5}) {
+        const QByteArray Name = QByteArray::number(Density);
+        QTest::newRow(Name + " bottom frame strip") << Density << TArtPicture::SkinBottom << QRect(0, 275, 329, 6);
+        QTest::newRow(Name + " left frame strip") << Density << TArtPicture::SkinLeft << QRect(0, 0, 6, 273);
+        QTest::newRow(Name + " title strip") << Density << TArtPicture::SkinTitleMiddle << QRect(17, 0, 280, 22);
+        QTest::newRow(Name + " corner") << Density << TArtPicture::SkinBottomRight << QRect(328, 272, 5, 9);
+        QTest::newRow(Name + " button") << Density << TArtPicture::ButtonOver << QRect(16, 73, 80, 25);
+    }
+}
+
+// Whatever the density and wherever a logical pixel begins within a device pixel: each device
+// pixel of the target shows a picture pixel it overlaps, and none outside is touched.
+void THiDpiTest::pictureOnDevicePixels()
+{
+    QFETCH(qreal, Density);
+    QFETCH(TArtPicture, Which);
+    QFETCH(QRect, Target);
+    const QImage Picture = ArtPicture(Which).convertToFormat(QImage::Format_RGB32);
+    const QRgb Ground = qRgb(0xFF, 0x00, 0xFF);
+    QImage Device(QSize(int(std::ceil(340 * Density)), int(std::ceil(290 * Density))), QImage::Format_RGB32);
+    Device.fill(Ground);
+    Device.setDevicePixelRatio(Density);
+    {
+        QPainter Painter(&Device);
+        DrawPicture(Painter, Target, Picture);
+    }
+    const auto PictureSpan = [&](qreal From, qreal To, int Start, int Length, int Pixels) {
+        // The picture pixels whose device extent meets [From, To).
+        const qreal Each = Length * Density / Pixels;
+        const qreal Origin = Start * Density;
+        return std::pair(std::max(0, int(std::floor((From - Origin) / Each))),
+                         std::min(Pixels - 1, int(std::ceil((To - Origin) / Each)) - 1));
+    };
+    const QRectF Covered(Target.left() * Density, Target.top() * Density, Target.width() * Density,
+                         Target.height() * Density);
+    for (int Y = 0; Y < Device.height(); ++Y)
+        for (int X = 0; X < Device.width(); ++X) {
+            const QRgb Got = Device.pixel(X, Y) & RGB_MASK;
+            const QRectF Pixel(X, Y, 1, 1);
+            const QString Where = QStringLiteral("device pixel %1,%2").arg(X).arg(Y);
+            if (!Covered.intersects(Pixel)) {
+                QVERIFY2(Got == (Ground & RGB_MASK), qPrintable(Where + QStringLiteral(" outside the picture is painted")));
+                continue;
+            }
+            // Pixels the target's edge cuts may show either side.
+            if (!Covered.contains(Pixel) && Got == (Ground & RGB_MASK))
+                continue;
+            const auto [Left, Right] = PictureSpan(X, X + 1, Target.left(), Target.width(), Picture.width());
+            const auto [Top, Bottom] = PictureSpan(Y, Y + 1, Target.top(), Target.height(), Picture.height());
+            bool Found = false;
+            for (int PY = Top; PY <= Bottom && !Found; ++PY)
+                for (int PX = Left; PX <= Right && !Found; ++PX)
+                    Found = Got == (Picture.pixel(PX, PY) & RGB_MASK);
+            QVERIFY2(Found, qPrintable(Where + QStringLiteral(" is %1, no picture pixel under it")
+                                                   .arg(QColor(Got).name())));
+        }
 }
 
 void THiDpiTest::textAtTheDensity_data()

@@ -402,8 +402,10 @@ private slots:
         tzset();
 
         QVERIFY(Now >= 0 && Now < 24 * 60 * 60 * 1000);
+        // The game's clock drops the fraction of a millisecond; Qt may round it up, and so
+        // read one millisecond later at the same instant.
         if (Before <= After) // not across midnight
-            QVERIFY2(Before <= Now && Now <= After,
+            QVERIFY2(Before - 1 <= Now && Now <= After,
                      qPrintable(QStringLiteral("%1 <= %2 <= %3").arg(Before).arg(Now).arg(After)));
     }
 

@@ -12,6 +12,11 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
 namespace {
 
 const QString FakeTimeLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
@@ -27,6 +32,9 @@ const QPoint KonecButon(56, 244);
 const QRect ZadejPlace(290, 193, 289, 145);
 const QPoint OkButton(1 + 160 + 40, 1 + 104 + 12);
 const QPoint NameBox(1 + 24 + 80, 1 + 108 + 9);
+const QRect NameBoxInside(1 + 24 + 2, 1 + 108 + 2, 93, 15);
+// Bare face below the name box and left of OK, where the name box's menu opens over it.
+const QRect BelowNameBox(1 + 96, 1 + 130, 60, 12);
 // The best-players window and, inside it, a bare point and the rows' name and time columns.
 const QSize BestSize(305, 177);
 const QPoint BestBare(250, 25);
@@ -36,6 +44,58 @@ QRect BestRow(int Row) { return QRect(1 + 104, 1 + 88 + 24 * Row, 190, 13); }
 const QString Name = QStringLiteral("Řehoř");
 const QStringList NameKeys{QStringLiteral("shift+rcaron"), QStringLiteral("e"), QStringLiteral("h"), QStringLiteral("o"),
                            QStringLiteral("rcaron")};
+
+// Whether a look shows only the window's face colour.
+bool BareFace(const QImage& Look)
+{
+    if (Look.isNull())
+        return false;
+    for (int Y = 0; Y < Look.height(); ++Y)
+        for (int X = 0; X < Look.width(); ++X)
+            if ((Look.pixel(X, Y) & RGB_MASK) != (qRgb(0xDD, 0xDD, 0xDD) & RGB_MASK))
+                return false;
+    return true;
+}
+
+// Puts the letters of Keys that the display's keyboard lacks on spare keys, small and capital,
+// for the whole session. Left to xdotool, each would be bound only for the moment of its key
+// press: a program busy at that moment reads the keymap once the binding is undone, and the
+// key is lost. Empty, or why it failed.
+QString BindMissingKeys(const QString& DisplayName, const QStringList& Keys)
+{
+    Display* Server = XOpenDisplay(DisplayName.toLocal8Bit().constData());
+    if (!Server)
+        return QStringLiteral("cannot open display ") + DisplayName;
+    int First = 0;
+    int Last = 0;
+    XDisplayKeycodes(Server, &First, &Last);
+    int PerKey = 0;
+    KeySym* Map = XGetKeyboardMapping(Server, static_cast<KeyCode>(First), Last - First + 1, &PerKey);
+    const auto Spare = [&](int Code) {
+        const KeySym* Syms = Map + static_cast<std::ptrdiff_t>(Code - First) * PerKey;
+        return std::all_of(Syms, Syms + PerKey, [](KeySym Sym) { return Sym == NoSymbol; });
+    };
+    QString Error;
+    int Code = Last;
+    for (const QString& Key : Keys) {
+        const KeySym Sym = XStringToKeysym(Key.section(QLatin1Char('+'), -1).toLatin1().constData());
+        if (Sym == NoSymbol || XKeysymToKeycode(Server, Sym) != 0)
+            continue;
+        while (Code >= First && !Spare(Code))
+            --Code;
+        if (Code < First) {
+            Error = QStringLiteral("no spare key for ") + Key;
+            break;
+        }
+        KeySym Cases[2] = {NoSymbol, NoSymbol};
+        XConvertCase(Sym, &Cases[0], &Cases[1]);
+        XChangeKeyboardMapping(Server, Code--, 2, Cases, 1);
+        XSync(Server, False);
+    }
+    XFree(Map);
+    XCloseDisplay(Server);
+    return Error;
+}
 
 QString ArrowKey(TArrowDirection Arrow)
 {
@@ -90,6 +150,8 @@ void TRecordTest::initTestCase()
     QVERIFY2(!Solution.empty(), "the shuffle left the board solved");
 
     QVERIFY2(Session.StartDisplay(), qPrintable(Session.Error()));
+    const QString Unbound = BindMissingKeys(Session.Display(), NameKeys);
+    QVERIFY2(Unbound.isEmpty(), qPrintable(Unbound));
     QFile Store(Session.StorePath());
     QVERIFY(Store.open(QIODevice::WriteOnly));
     Store.write("[options]\nobtiz=3\n");
@@ -159,15 +221,25 @@ void TRecordTest::playsTheKnownShuffleToTheEnd()
 
 void TRecordTest::recordDialogTakesTheName()
 {
-    // The name box's own menu, for the eye: Qt's texts in Czech. Escape closes only the menu.
+    const QRect UnderBox = BelowNameBox.translated(ZadejPlace.topLeft());
+    const QRect BoxInside = NameBoxInside.translated(ZadejPlace.topLeft());
+    QVERIFY2(TXSession::WaitUntil([&] { return BareFace(Session.Screenshot(UnderBox)); }),
+             "the record dialog's face does not show below the name box");
+    // The name box's own menu, for the eye: Qt's texts in Czech. Escape closes only the menu,
+    // and only once it is open; keys typed while it is open would go to it.
     Session.Click(ZadejPlace.topLeft() + NameBox, 3);
-    QTest::qWait(500);
+    QVERIFY2(TXSession::WaitUntil([&] { return !BareFace(Session.Screenshot(UnderBox)); }),
+             "no menu opened over the record dialog on a right click in the name box");
     Session.Screenshot(QRect(ZadejPlace.topLeft(), QSize(400, 300))).save(QStringLiteral("record_dialog_menu.png"));
     Session.Key(QStringLiteral("Escape"));
+    QVERIFY2(TXSession::WaitUntil([&] { return BareFace(Session.Screenshot(UnderBox)); }),
+             "the name box's menu did not close on Escape");
     // The whole "Anonymní" is selected: the typed name replaces it.
+    const QImage Selected = Session.Screenshot(BoxInside);
     for (const QString& Key : NameKeys)
         Session.Key(Key);
-    QTest::qWait(300);
+    QVERIFY2(TXSession::WaitUntil([&] { return Session.Screenshot(BoxInside) != Selected; }),
+             "the name box does not show the typed keys");
     Session.Screenshot(ZadejPlace).save(QStringLiteral("record_dialog.png"));
     Session.Click(ZadejPlace.topLeft() + OkButton);
     const qint64 MostSeconds = GameClock.elapsed() / 1000 + 1;

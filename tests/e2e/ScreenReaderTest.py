@@ -14,8 +14,10 @@ import time
 import traceback
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-# A reader's call that waits longer than this has blocked the program.
-ACTION_BOUND = 1.0
+# A reader's call that has not answered within this has blocked: an action that waited for the
+# window it opens to close would wait for ever, nothing closing it meanwhile. Far above any
+# delay a loaded machine gives an answer.
+ACTION_BOUND = 20.0
 
 
 def missing_tools():
@@ -183,7 +185,7 @@ class Reader:
         self.pyatspi = pyatspi
         self.context = GLib.MainContext.default()
         # A blocked call is measured, not cut short at Atspi's 0.8 s.
-        Atspi.set_timeout(5000, 15000)
+        Atspi.set_timeout(int(ACTION_BOUND * 1000) + 5000, 15000)
         self.session = session
         self.events = []
         for kind in ("object:state-changed:focused", "focus:", "object:state-changed:checked"):
@@ -194,20 +196,20 @@ class Reader:
         try:
             source = event.source
             cell = None
-            if source.getRoleName() == "table cell":
+            if source.getRole() == self.pyatspi.ROLE_TABLE_CELL:
                 grid = source.parent.queryTable()
                 index = source.getIndexInParent()
                 cell = (grid.getRowAtIndex(index), grid.getColumnAtIndex(index))
-            self.events.append((event.type, source.getRoleName(), source.name, event.detail1, cell))
+            self.events.append((event.type, source.getRole(), source.name, event.detail1, cell))
         except Exception as error:  # a source gone meanwhile
-            self.events.append((event.type, "gone", str(error), event.detail1, None))
+            self.events.append((event.type, None, str(error), event.detail1, None))
 
-    def pump(self, seconds):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            while self.context.iteration(False):
-                pass
-            time.sleep(0.02)
+    def settle(self, target):
+        """Takes in every event the program sent before it answers a call on target: the
+        program answers calls in turn with sending its events, so none of those comes later."""
+        target.getState()
+        while self.context.iteration(False):
+            pass
 
     def wait(self, condition, what, timeout=10):
         end = time.monotonic() + timeout
@@ -217,7 +219,8 @@ class Reader:
             if condition():
                 return
             if time.monotonic() > end:
-                raise AssertionError("not within %d s: %s" % (timeout, what))
+                # what may be a function: a message made at the time, with the events seen by then
+                raise AssertionError("not within %d s: %s" % (timeout, what() if callable(what) else what))
             time.sleep(0.05)
 
     def find_app(self, name, timeout=20):
@@ -240,9 +243,11 @@ class Reader:
         return None
 
     def find(self, root, role, name):
-        if root.getRoleName() == role and root.name == name:
+        """The first of role (a pyatspi.ROLE_ value: the names differ between AT-SPI releases)
+        and name below root, cells of tables left out."""
+        if root.getRole() == role and root.name == name:
             return root
-        if root.getRoleName() == "table":
+        if root.getRole() == self.pyatspi.ROLE_TABLE:
             return None
         for child in root:
             if child is not None:
@@ -255,7 +260,11 @@ class Reader:
         """Calls an action as a reader does; it must return at once."""
         what = "%s %r" % (target.getRoleName(), target.name)
         start = time.monotonic()
-        target.queryAction().doAction(action)
+        try:
+            target.queryAction().doAction(action)
+        except Exception as error:
+            raise Failure("the action of %s did not answer within %d s, it blocks: %s"
+                          % (what, ACTION_BOUND, error))
         took = time.monotonic() - start
         check(took < ACTION_BOUND, "the action of %s answered in %.3f s" % (what, took))
         return took
@@ -289,12 +298,13 @@ def blank_of(rows):
 
 def run(session):
     reader = Reader(session)
+    atspi = reader.pyatspi
     session.start_game()
     app = reader.find_app("Zorvak")
-    main = reader.find(app, "frame", "Zorvak")
+    main = reader.find(app, atspi.ROLE_FRAME, "Zorvak")
     # What a window manager does: the shown window takes the keyboard, and becomes active.
     session.focus_window("Zorvak")
-    reader.wait(lambda: reader.state(main, reader.pyatspi.STATE_ACTIVE), "the main window active")
+    reader.wait(lambda: reader.state(main, atspi.STATE_ACTIVE), "the main window active")
     check(main is not None, "the main window is a frame named Zorvak")
     names = [child.name for child in main]
     check(names[:4] == ["Zorvak", "Čas:", "000", "Nová hra"] and names[-6:] == [
@@ -302,17 +312,22 @@ def run(session):
         "the main window reads top to bottom: %r" % names)
     check(not any(name in ("PauzaCheck", "Button1") for name in names), "never-shown widgets are not there")
 
+    # The focus that the window's activation gave is told first: told late, it would pass for
+    # the new game's announcement below.
+    focused = lambda: [e for e in reader.events if e[0] == "object:state-changed:focused" and e[3] == 1]
+    reader.wait(focused, lambda: "the focus told when the window became active; events %r" % reader.events)
+    reader.settle(main)
+
     # A new game through the button's action: the blank's cell takes the focus, saying what
     # has begun, and the pause wakes up.
-    reader.pump(0.5)
     reader.events.clear()
-    reader.act(reader.find(main, "push button", "Nová hra"))
-    pause = reader.find(main, "check box", "Pauza")
-    reader.wait(lambda: reader.state(pause, reader.pyatspi.STATE_SENSITIVE), "Pauza enabled")
-    table = reader.find(main, "table", "Hrací pole")
-    announced = lambda: [e for e in reader.events if e[0] == "object:state-changed:focused" and e[3] == 1]
-    reader.wait(lambda: announced() and announced()[-1][1:3] == ("table cell", ""),
-                "the blank's cell focused for the new game; events %r" % reader.events)
+    reader.act(reader.find(main, atspi.ROLE_PUSH_BUTTON, "Nová hra"))
+    pause = reader.find(main, atspi.ROLE_CHECK_BOX, "Pauza")
+    reader.wait(lambda: reader.state(pause, atspi.STATE_SENSITIVE), "Pauza enabled")
+    table = reader.find(main, atspi.ROLE_TABLE, "Hrací pole")
+    announced = focused
+    reader.wait(lambda: announced() and announced()[-1][1:3] == (atspi.ROLE_TABLE_CELL, ""),
+                lambda: "the blank's cell focused for the new game; events %r" % reader.events)
     rows = board_rows(table)
     blank = blank_of(rows)
     check(announced()[-1][4] == blank, "the new game's announcement is the blank's cell, %r" % (blank,))
@@ -326,67 +341,70 @@ def run(session):
     tile = rows[source[0]][source[1]]
     reader.events.clear()
     session.key(key)
-    reader.wait(lambda: any(e[0] == "object:state-changed:focused" and e[1] == "table cell" and e[3] == 1
+    reader.wait(lambda: any(e[0] == "object:state-changed:focused" and e[1] == atspi.ROLE_TABLE_CELL and e[3] == 1
                             and e[2] == tile and e[4] == blank for e in reader.events),
-                "the cell tile %s moved into taking the focus; events %r" % (tile, reader.events))
+                lambda: "the cell tile %s moved into taking the focus; events %r" % (tile, reader.events))
     moved = table.queryTable().getAccessibleAt(*blank)
-    check(moved.name == tile and reader.state(moved, reader.pyatspi.STATE_FOCUSED),
+    check(moved.name == tile and reader.state(moved, atspi.STATE_FOCUSED),
           "the arrow key moved tile %s and its cell is focused" % tile)
 
     # The pause toggle tells of itself; the hidden flag behind it tells nothing.
     reader.events.clear()
     reader.act(pause, 0)
-    reader.wait(lambda: reader.state(pause, reader.pyatspi.STATE_CHECKED), "Pauza checked")
+    reader.wait(lambda: reader.state(pause, atspi.STATE_CHECKED), "Pauza checked")
     reader.act(pause, 0)
-    reader.wait(lambda: not reader.state(pause, reader.pyatspi.STATE_CHECKED), "Pauza unchecked")
-    reader.pump(0.3)
-    checked = [e for e in reader.events if e[0] == "object:state-changed:checked"]
-    check(checked and all(e[1] == "check box" and e[2] == "Pauza" for e in checked),
+    reader.wait(lambda: not reader.state(pause, atspi.STATE_CHECKED), "Pauza unchecked")
+    checked = lambda: [e for e in reader.events if e[0] == "object:state-changed:checked"]
+    reader.wait(lambda: [e[3] for e in checked() if e[2] == "Pauza"] == [1, 0],
+                lambda: "Pauza telling it was checked, then unchecked; events %r" % reader.events)
+    reader.settle(pause)
+    checked = checked()
+    check(all(e[1] == atspi.ROLE_CHECK_BOX and e[2] == "Pauza" for e in checked),
           "only the pause toggle tells of its checked state: %r" % checked)
 
     # The best players: opened and closed through actions only, read as a table.
-    reader.act(reader.find(main, "push button", "Nejlepší..."))
+    reader.act(reader.find(main, atspi.ROLE_PUSH_BUTTON, "Nejlepší..."))
     reader.wait(lambda: reader.showing_window("Nejlepší hráči") is not None, "the best-players window shown")
     best = reader.showing_window("Nejlepší hráči")
-    scores = reader.find(best, "table", "Nejlepší hráči")
+    scores = reader.find(best, atspi.ROLE_TABLE, "Nejlepší hráči")
     check(scores is not None, "the best players are a table")
     grid = scores.queryTable()
     headers = [grid.getColumnDescription(col) for col in range(grid.nColumns)]
     check(headers == ["Obtížnost:", "Jméno:", "Čas:"], "its columns: %r" % headers)
     check(board_rows(scores) == [["Lehká", "Anonymní", "999"], ["Střední", "Anonymní", "999"],
                                  ["Těžká", "Anonymní", "999"]], "its rows: %r" % board_rows(scores))
-    reader.act(reader.find(best, "push button", "Zavřít"))
+    reader.act(reader.find(best, atspi.ROLE_PUSH_BUTTON, "Zavřít"))
     reader.wait(lambda: reader.showing_window("Nejlepší hráči") is None, "the best-players window closed")
     check(True, "the best-players window closes through its close action")
 
     # Help and about keep their close buttons.
     for button, window in (("Nápověda", "Nápověda"), ("About...", "About...")):
-        reader.act(reader.find(main, "push button", button))
+        reader.act(reader.find(main, atspi.ROLE_PUSH_BUTTON, button))
         reader.wait(lambda: reader.showing_window(window) is not None, "the %s window shown" % window)
-        reader.act(reader.find(reader.showing_window(window), "push button", "Zavřít"))
+        reader.act(reader.find(reader.showing_window(window), atspi.ROLE_PUSH_BUTTON, "Zavřít"))
         reader.wait(lambda: reader.showing_window(window) is None, "the %s window closed" % window)
         check(True, "%s opens and closes through actions" % window)
 
     # The drop-down: a group of radio buttons; a choice makes the board 3 x 3, announced.
-    reader.act(reader.find(main, "push button", "Obtížnost"))
+    reader.act(reader.find(main, atspi.ROLE_PUSH_BUTTON, "Obtížnost"))
     reader.wait(lambda: reader.showing_window("Obtížnost") is not None, "the drop-down shown")
-    group = reader.find(reader.showing_window("Obtížnost"), "panel", "Obtížnost")
+    group = reader.find(reader.showing_window("Obtížnost"), atspi.ROLE_PANEL, "Obtížnost")
     check(group is not None, "the drop-down holds a group named Obtížnost")
-    choices = [(child.getRoleName(), child.name, reader.state(child, reader.pyatspi.STATE_CHECKED)) for child in group]
-    check(choices == [("radio button", "Lehká", False), ("radio button", "Střední", True),
-                      ("radio button", "Těžká", False)], "its choices: %r" % choices)
+    choices = [(child.getRole(), child.name, reader.state(child, atspi.STATE_CHECKED)) for child in group]
+    check(choices == [(atspi.ROLE_RADIO_BUTTON, "Lehká", False), (atspi.ROLE_RADIO_BUTTON, "Střední", True),
+                      (atspi.ROLE_RADIO_BUTTON, "Těžká", False)], "its choices: %r" % choices)
     reader.events.clear()
     reader.act(group[0])
     reader.wait(lambda: reader.showing_window("Obtížnost") is None, "the drop-down closed")
     reader.wait(lambda: table.queryTable().nRows == 3, "a 3 x 3 board")
-    reader.wait(lambda: announced() and announced()[-1][1:3] == ("table cell", ""),
-                "the blank's cell focused for the new size; events %r" % reader.events)
+    reader.wait(lambda: announced() and announced()[-1][1:3] == (atspi.ROLE_TABLE_CELL, ""),
+                lambda: "the blank's cell focused for the new size; events %r" % reader.events)
     blank = blank_of(board_rows(table))
     said = table.queryTable().getAccessibleAt(*blank).description
     check(said == "Nová hra, 3 × 3", "choosing Lehká during a game starts a 3 x 3 one, announced once: %r" % said)
     check(len(announced()) == 1, "one announcement for the new size and game: %r" % announced())
 
-    reader.act(reader.find(main, "push button", "Konec"))
+    reader.act(reader.find(main, atspi.ROLE_PUSH_BUTTON, "Konec"))
     end = time.monotonic() + 10
     while session.game.poll() is None and time.monotonic() < end:
         time.sleep(0.05)

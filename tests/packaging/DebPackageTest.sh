@@ -40,7 +40,10 @@ done
 # Depends as bare package names, one a line.
 Depends=$(Field Depends | tr ',|' '\n\n' | sed -e 's/(.*)//' -e 's/ //g' -e '/^$/d' | sort -u)
 Needs() { grep -qx "$1" <<<"$Depends" || Fail "Depends lacks $1 (Depends: $(Field Depends))"; }
-for Package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation qt6-translations-l10n; do
+# What the game reads at run time without linking it. The libraries' packages follow from
+# the libraries themselves below: their names differ between releases (libqt6core6 on
+# Debian 12, libqt6core6t64 on Debian 13).
+for Package in fonts-liberation qt6-translations-l10n; do
     Needs "$Package"
 done
 
@@ -74,7 +77,11 @@ grep -E 'RPATH|RUNPATH' "$Scratch/dynamic" && Fail "the binary carries a library
 # Every library the binary loads resolves, and its package is a dependency.
 ldd "$Binary" >"$Scratch/ldd" 2>&1 || { cat "$Scratch/ldd"; Fail "ldd failed"; }
 grep 'not found' "$Scratch/ldd" && Fail "unresolved libraries"
-for Library in $(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' "$Scratch/dynamic"); do
+Needed=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' "$Scratch/dynamic")
+for Library in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    grep -qx "$Library" <<<"$Needed" || Fail "the binary does not load $Library"
+done
+for Library in $Needed; do
     Path=$(awk -v L="$Library" '$1 == L && $2 == "=>" {print $3}' "$Scratch/ldd")
     [[ -n $Path ]] || { Fail "$Library has no path in ldd's output"; continue; }
     # dpkg knows a library by the path it shipped, which may be the link or its target.
@@ -105,7 +112,11 @@ done
 Release=$(grep -o '<release [^>]*version="[^"]*"' "$Root/usr/share/metainfo/$AppId.metainfo.xml" |
     head -1 | sed 's/.*version="\([^"]*\)"/\1/')
 [[ $Release == "$Version" ]] || Fail "the newest release in the metainfo is '$Release', the package is $Version"
-appstreamcli validate-tree --no-net --strict "$Root" >"$Scratch/tree.log" 2>&1 ||
+# AppStream before 1.0 (Debian 12) only remarks on the <developer> tag that 1.0 wants.
+AppStream=$(appstreamcli --version | grep -o '[0-9][0-9.]*' | head -1)
+Override=()
+[[ ${AppStream%%.*} -ge 1 ]] || Override=(--override=unknown-tag=pedantic)
+appstreamcli validate-tree --no-net --strict "${Override[@]}" "$Root" >"$Scratch/tree.log" 2>&1 ||
     { cat "$Scratch/tree.log"; Fail "the installed tree does not validate"; }
 
 # The manual page tells where the settings live and which environment the game reads.
@@ -117,7 +128,13 @@ Changelog=$(zcat "$Root/usr/share/doc/zorvak/changelog.gz" | head -1)
 [[ $Changelog == "zorvak ($Version) "* ]] || Fail "the changelog's newest entry is '$Changelog', the package is $Version"
 
 # Hardened like Debian's own packages (control-flow protection needs a CET-built libc).
-hardening-check --nocfprotection "$Binary" >"$Scratch/hardening" 2>&1 ||
+# Branch protection (BTI and PAC) is an arm64 feature, which Debian 13's hardening-check
+# asks of every binary: elsewhere there is nothing to find.
+Skip=(--nocfprotection)
+if [[ $Arch != arm64 && $(hardening-check --help 2>&1) == *--nobranchprotection* ]]; then
+    Skip+=(--nobranchprotection)
+fi
+hardening-check "${Skip[@]}" "$Binary" >"$Scratch/hardening" 2>&1 ||
     { cat "$Scratch/hardening"; Fail "the binary lacks a hardening feature"; }
 
 # Lintian's review, pedantic tags included, without overrides: no error, warning or
