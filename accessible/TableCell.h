@@ -6,7 +6,10 @@
 // and the column. It spans one row and one column, and has no row header.
 class TTableCell : public QAccessibleTableCellInterface {
 public:
-    TTableCell(int Row, int Column) : FRow(Row), FColumn(Column) {}
+    TTableCell(int Row, int Column)
+        : FRow(Row)
+        , FColumn(Column)
+    {}
 
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }

@@ -6,18 +6,22 @@
 // Every picture of the game. The skin pieces are named after the picture
 // controls that show them on the main window.
 enum class TArtPicture {
-    SkinTopLeft,      // Image1, 6x24
-    SkinLeft,         // Image2, 6x2, stretched
-    SkinBottomLeft,   // Image3, 6x9
-    SkinTitleLeft,    // Image4, 22x22
-    SkinTitleMiddle,  // Image5, 1x22, stretched
-    SkinTitleRight,   // Image6, 39x22
-    SkinTopRight,     // Image7, 5x24
-    SkinRight,        // Image8, 5x2, stretched
-    SkinBottomRight,  // Image9, 5x9
-    SkinBottom,       // Image10, 2x6, stretched
-    ButtonUp, ButtonOver, ButtonDown, ButtonChecked, ButtonDisabled,  // 80x25
-    Icon              // 32x32, 256-colour palette
+    SkinTopLeft,     // Image1, 6x24
+    SkinLeft,        // Image2, 6x2, stretched
+    SkinBottomLeft,  // Image3, 6x9
+    SkinTitleLeft,   // Image4, 22x22
+    SkinTitleMiddle, // Image5, 1x22, stretched
+    SkinTitleRight,  // Image6, 39x22
+    SkinTopRight,    // Image7, 5x24
+    SkinRight,       // Image8, 5x2, stretched
+    SkinBottomRight, // Image9, 5x9
+    SkinBottom,      // Image10, 2x6, stretched
+    ButtonUp,
+    ButtonOver,
+    ButtonDown,
+    ButtonChecked,
+    ButtonDisabled, // 80x25
+    Icon            // 32x32, 256-colour palette
 };
 
 // A lossless picture built into the program: the 24-bit ones as

@@ -1,7 +1,7 @@
 #include "art/JpegDecoder.h"
 
 #include <csetjmp>
-#include <cstdio>  // jpeglib.h needs FILE declared first
+#include <cstdio> // jpeglib.h needs FILE declared first
 #include <vector>
 
 #include <jpeglib.h>
@@ -14,7 +14,7 @@ namespace {
 constexpr JDIMENSION MaxSide = 1024;
 
 struct TErrorManager {
-    jpeg_error_mgr Base;  // first, so libjpeg's pointer to it is a pointer to us
+    jpeg_error_mgr Base; // first, so libjpeg's pointer to it is a pointer to us
     std::jmp_buf Escape;
 };
 

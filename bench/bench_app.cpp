@@ -15,7 +15,7 @@
 namespace {
 
 // The program's five windows, made and destroyed: the work between start-up and the first show.
-void MakeWindows(benchmark::State &State)
+void MakeWindows(benchmark::State& State)
 {
     for (auto _ : State) {
         TProgram Program;
@@ -25,7 +25,7 @@ void MakeWindows(benchmark::State &State)
 BENCHMARK(MakeWindows)->Unit(benchmark::kMillisecond);
 
 // A whole paint of the main window at rest: skin, buttons, labels and board.
-void PaintMainWindow(benchmark::State &State)
+void PaintMainWindow(benchmark::State& State)
 {
     TProgram Program;
     for (auto _ : State)
@@ -33,7 +33,7 @@ void PaintMainWindow(benchmark::State &State)
 }
 BENCHMARK(PaintMainWindow)->Unit(benchmark::kMicrosecond);
 
-void ShowExposed(TMainForm &Main)
+void ShowExposed(TMainForm& Main)
 {
     Main.show();
     while (!Main.windowHandle()->isExposed())
@@ -42,10 +42,10 @@ void ShowExposed(TMainForm &Main)
 }
 
 // "Nová hra" as the player clicks it: a shuffle and the repaint of the board and the labels.
-void NewGameAndPaint(benchmark::State &State)
+void NewGameAndPaint(benchmark::State& State)
 {
     TProgram Program;
-    TMainForm &Main = Program.MainForm;
+    TMainForm& Main = Program.MainForm;
     ShowExposed(Main);
     for (auto _ : State) {
         Main.NovaButonClick();
@@ -57,14 +57,14 @@ BENCHMARK(NewGameAndPaint)->Unit(benchmark::kMicrosecond);
 
 // What a screen reader asks of every interface below Parent as it walks the tree: each child
 // by its index and back, its role, name and state, and a cell's place in its table.
-long long ReadTree(QAccessibleInterface *Parent)
+long long ReadTree(QAccessibleInterface* Parent)
 {
     long long Read = 0;
     for (int Index = 0; Index < Parent->childCount(); ++Index) {
-        QAccessibleInterface *Child = Parent->child(Index);
+        QAccessibleInterface* Child = Parent->child(Index);
         Read += Parent->indexOfChild(Child) + Child->role() + Child->text(QAccessible::Name).size()
             + Child->state().invisible;
-        if (QAccessibleTableCellInterface *Cell = Child->tableCellInterface())
+        if (QAccessibleTableCellInterface* Cell = Child->tableCellInterface())
             Read += Cell->rowIndex() + Cell->columnIndex() + (Cell->table() == Parent);
         Read += ReadTree(Child);
     }
@@ -72,13 +72,13 @@ long long ReadTree(QAccessibleInterface *Parent)
 }
 
 // A reader walking the shown main window and the hidden best-players window, interfaces made.
-void ReadWindows(benchmark::State &State)
+void ReadWindows(benchmark::State& State)
 {
     TProgram Program;
-    TMainForm &Main = Program.MainForm;
+    TMainForm& Main = Program.MainForm;
     ShowExposed(Main);
-    QAccessibleInterface *MainTree = QAccessible::queryAccessibleInterface(&Main);
-    QAccessibleInterface *BestTree = QAccessible::queryAccessibleInterface(&Program.BestForm);
+    QAccessibleInterface* MainTree = QAccessible::queryAccessibleInterface(&Main);
+    QAccessibleInterface* BestTree = QAccessible::queryAccessibleInterface(&Program.BestForm);
     for (auto _ : State)
         benchmark::DoNotOptimize(ReadTree(MainTree) + ReadTree(BestTree));
 }
@@ -86,7 +86,7 @@ BENCHMARK(ReadWindows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

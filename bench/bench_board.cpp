@@ -8,20 +8,19 @@
 namespace {
 
 // Counts paint passes, so that a run that painted nothing shows.
-class TCountingGame : public TPuzzleGame
-{
+class TCountingGame : public TPuzzleGame {
 public:
     int Paints = 0;
 
 protected:
-    void paintEvent(QPaintEvent *Event) override
+    void paintEvent(QPaintEvent* Event) override
     {
         ++Paints;
         TPuzzleGame::paintEvent(Event);
     }
 };
 
-void ShowExposed(TCountingGame &Game)
+void ShowExposed(TCountingGame& Game)
 {
     Game.show();
     while (!Game.windowHandle() || !Game.windowHandle()->isExposed())
@@ -30,7 +29,7 @@ void ShowExposed(TCountingGame &Game)
     Game.Paints = 0;
 }
 
-void Shuffle(benchmark::State &State)
+void Shuffle(benchmark::State& State)
 {
     TPuzzleBoard Board;
     Board.SetSize(static_cast<int>(State.range(0)));
@@ -46,7 +45,7 @@ void Shuffle(benchmark::State &State)
 BENCHMARK(Shuffle)->Arg(3)->Arg(4)->Arg(5)->Arg(10);
 
 // One arrow key with the paint pass it causes: the two cells and their bands.
-void ArrowMoveAndPaint(benchmark::State &State)
+void ArrowMoveAndPaint(benchmark::State& State)
 {
     TCountingGame Game;
     Game.SetSize(static_cast<int>(State.range(0)));
@@ -67,7 +66,7 @@ void ArrowMoveAndPaint(benchmark::State &State)
 BENCHMARK(ArrowMoveAndPaint)->Arg(4)->Arg(10);
 
 // The whole control, as after a new game.
-void PaintWholeBoard(benchmark::State &State)
+void PaintWholeBoard(benchmark::State& State)
 {
     TCountingGame Game;
     Game.SetSize(static_cast<int>(State.range(0)));
@@ -80,7 +79,7 @@ BENCHMARK(PaintWholeBoard)->Arg(4)->Arg(10);
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

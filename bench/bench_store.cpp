@@ -11,8 +11,7 @@ namespace {
 
 // A private config folder holding a file like a player's after a few games, so
 // the bench never touches the real zorvak.ini.
-class TScratchStore
-{
+class TScratchStore {
 public:
     TScratchStore()
     {

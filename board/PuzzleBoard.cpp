@@ -9,7 +9,7 @@ constexpr std::uint32_t MillisecondsPerDay = 24u * 60 * 60 * 1000;
 
 // Calls a copy, so that a handler may replace or clear the event it runs from.
 template <typename TEvent, typename... TArgs>
-void Raise(const TEvent &Event, TArgs... Args)
+void Raise(const TEvent& Event, TArgs... Args)
 {
     if (Event) {
         TEvent Handler = Event;

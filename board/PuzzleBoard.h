@@ -6,8 +6,7 @@
 // The program's one random generator: a 32-bit linear congruential generator
 // whose state is re-seeded from the UTC time of day at the start of every
 // shuffle, so two shuffles in the same millisecond give the same board.
-class TRandomGenerator
-{
+class TRandomGenerator {
 public:
     using TTimeOfDaySource = std::function<std::uint32_t()>;
 
@@ -23,17 +22,19 @@ public:
     static std::uint32_t Below(std::uint32_t N);
 };
 
-enum class TArrowDirection { Left, Up, Right, Down };
+enum class TArrowDirection { Left,
+                             Up,
+                             Right,
+                             Down };
 
 // The sliding puzzle as plain logic: cells, blank, moves, shuffle, solved test
 // and the game-state events.
-class TPuzzleBoard
-{
+class TPuzzleBoard {
 public:
     static constexpr int MinSize = 3;
     static constexpr int MaxSize = 10;
 
-    using TNotifyEvent = std::function<void(TPuzzleBoard *Sender)>;
+    using TNotifyEvent = std::function<void(TPuzzleBoard* Sender)>;
 
     TPuzzleBoard();
     virtual ~TPuzzleBoard() = default;

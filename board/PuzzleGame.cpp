@@ -17,14 +17,14 @@ const QColor Gray(128, 128, 128);
 
 // A corner of one-pixel lines: down the left side of Area and along its top, the top row
 // ending one pixel before the right edge and the left column one before the bottom.
-void FillTopLeft(QPainter &Painter, const QRect &Area, const QColor &Color)
+void FillTopLeft(QPainter& Painter, const QRect& Area, const QColor& Color)
 {
     Painter.fillRect(Area.left(), Area.top(), Area.width() - 1, 1, Color);
     Painter.fillRect(Area.left(), Area.top() + 1, 1, Area.height() - 2, Color);
 }
 
 // Along the bottom of Area and up its right side, both whole.
-void FillBottomRight(QPainter &Painter, const QRect &Area, const QColor &Color)
+void FillBottomRight(QPainter& Painter, const QRect& Area, const QColor& Color)
 {
     Painter.fillRect(Area.left(), Area.bottom(), Area.width(), 1, Color);
     Painter.fillRect(Area.right(), Area.top(), 1, Area.height() - 1, Color);
@@ -32,7 +32,7 @@ void FillBottomRight(QPainter &Painter, const QRect &Area, const QColor &Color)
 
 // The raised look of a Windows push button, pixel for pixel, with every line a filled
 // rectangle: pen lines would stay one device pixel thin at higher densities.
-void DrawRaisedButton(QPainter &Painter, const QRect &Rect, const QPalette &Colors)
+void DrawRaisedButton(QPainter& Painter, const QRect& Rect, const QPalette& Colors)
 {
     FillTopLeft(Painter, Rect, Colors.color(QPalette::Light));
     FillBottomRight(Painter, Rect, Colors.color(QPalette::Shadow));
@@ -46,7 +46,7 @@ void DrawRaisedButton(QPainter &Painter, const QRect &Rect, const QPalette &Colo
 
 } // namespace
 
-TPuzzleGame::TPuzzleGame(QWidget *Parent)
+TPuzzleGame::TPuzzleGame(QWidget* Parent)
     : QWidget(Parent)
 {
     OnCellChanged = [this](int Col, int Row) {
@@ -86,7 +86,7 @@ void TPuzzleGame::UpdateCellSizes()
     MarkForRepaint(rect());
 }
 
-void TPuzzleGame::MarkForRepaint(const QRect &Area)
+void TPuzzleGame::MarkForRepaint(const QRect& Area)
 {
     update(Area);
 }
@@ -130,7 +130,7 @@ QColor TPuzzleGame::LineColor() const
     return palette().color(QPalette::Base).rgb() == Silver.rgb() ? Gray : Silver;
 }
 
-void TPuzzleGame::paintEvent(QPaintEvent *Event)
+void TPuzzleGame::paintEvent(QPaintEvent* Event)
 {
     QPainter Painter(this);
     const QSize Extent = GridExtent();
@@ -140,7 +140,7 @@ void TPuzzleGame::paintEvent(QPaintEvent *Event)
         Painter.fillRect(0, Index * (FCellHeight + LineWidth) + FCellHeight, Extent.width(), LineWidth, Line);
     }
 
-    const QRegion &Region = Event->region();
+    const QRegion& Region = Event->region();
     for (int Row = 0; Row < Size(); ++Row)
         for (int Col = 0; Col < Size(); ++Col) {
             const QRect Rect = CellRect(Col, Row);
@@ -155,9 +155,9 @@ void TPuzzleGame::paintEvent(QPaintEvent *Event)
         Painter.fillRect(0, Extent.height(), width(), height() - Extent.height(), Background);
 }
 
-void TPuzzleGame::DrawCell(QPainter &Painter, int Col, int Row, const QRect &Rect)
+void TPuzzleGame::DrawCell(QPainter& Painter, int Col, int Row, const QRect& Rect)
 {
-    const QPalette &Colors = palette();
+    const QPalette& Colors = palette();
     const int Tile = Cells(Col, Row);
     if (Tile == 0) {
         Painter.fillRect(Rect, Colors.button());
@@ -171,12 +171,12 @@ void TPuzzleGame::DrawCell(QPainter &Painter, int Col, int Row, const QRect &Rec
     Painter.drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine, QString::number(Tile));
 }
 
-void TPuzzleGame::resizeEvent(QResizeEvent *)
+void TPuzzleGame::resizeEvent(QResizeEvent*)
 {
     UpdateCellSizes();
 }
 
-void TPuzzleGame::changeEvent(QEvent *Event)
+void TPuzzleGame::changeEvent(QEvent* Event)
 {
     QWidget::changeEvent(Event);
     // The tiles' text colour lives in the palette, so a palette change is a font change too.
@@ -184,7 +184,7 @@ void TPuzzleGame::changeEvent(QEvent *Event)
         UpdateCellSizes();
 }
 
-void TPuzzleGame::keyPressEvent(QKeyEvent *Event)
+void TPuzzleGame::keyPressEvent(QKeyEvent* Event)
 {
     TArrowDirection Direction;
     switch (Event->key()) {
@@ -203,7 +203,7 @@ void TPuzzleGame::keyPressEvent(QKeyEvent *Event)
     ArrowMove(Direction);
 }
 
-void TPuzzleGame::mousePressEvent(QMouseEvent *Event)
+void TPuzzleGame::mousePressEvent(QMouseEvent* Event)
 {
     switch (Event->button()) {
     case Qt::LeftButton:
@@ -219,7 +219,7 @@ void TPuzzleGame::mousePressEvent(QMouseEvent *Event)
     PressCell(Cell.x(), Cell.y());
 }
 
-void TPuzzleGame::mouseDoubleClickEvent(QMouseEvent *Event)
+void TPuzzleGame::mouseDoubleClickEvent(QMouseEvent* Event)
 {
     // The second press of a double-click is a press of its own.
     mousePressEvent(Event);

@@ -8,22 +8,21 @@
 // drawn as raised buttons, played with the arrow keys and mouse presses.
 // The tile font's name, style and colour (palette WindowText) are the
 // owner's; its height is always fitted to the cells.
-class TPuzzleGame : public QWidget, public TPuzzleBoard
-{
+class TPuzzleGame : public QWidget, public TPuzzleBoard {
     Q_OBJECT
 
 public:
     static constexpr int LineWidth = 2;
 
-    explicit TPuzzleGame(QWidget *Parent = nullptr);
+    explicit TPuzzleGame(QWidget* Parent = nullptr);
 
-    const TPuzzleBoard &Board() const { return *this; }
+    const TPuzzleBoard& Board() const { return *this; }
 
     int CellWidth() const { return FCellWidth; }
     int CellHeight() const { return FCellHeight; }
 
     // Sets the font; its height is replaced by the fitted one.
-    void SetFont(const QFont &Value) { setFont(Value); }
+    void SetFont(const QFont& Value) { setFont(Value); }
 
     // The cell under a point, or (-1, -1) outside all cells; a point on the
     // line band right of or below a cell belongs to that cell.
@@ -35,16 +34,16 @@ public:
 
 protected:
     // Every repaint request goes through here; it never erases.
-    virtual void MarkForRepaint(const QRect &Area);
+    virtual void MarkForRepaint(const QRect& Area);
     void UpdateCellSizes();
-    void DrawCell(QPainter &Painter, int Col, int Row, const QRect &Rect);
+    void DrawCell(QPainter& Painter, int Col, int Row, const QRect& Rect);
 
-    void paintEvent(QPaintEvent *Event) override;
-    void resizeEvent(QResizeEvent *Event) override;
-    void changeEvent(QEvent *Event) override;
-    void keyPressEvent(QKeyEvent *Event) override;
-    void mousePressEvent(QMouseEvent *Event) override;
-    void mouseDoubleClickEvent(QMouseEvent *Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
 
 private:
     int IndexAt(int Coordinate, int CellExtent) const;

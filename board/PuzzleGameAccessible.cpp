@@ -25,7 +25,9 @@ bool Covered(const QWidget* Game)
 class TPuzzleCellAccessible : public TLeafAccessible, public TTableCell, public QAccessibleActionInterface {
 public:
     TPuzzleCellAccessible(TPuzzleGameAccessible* Board, TPuzzleGame* Game, int Row, int Col)
-        : TTableCell(Row, Col), FBoard(Board), FGame(Game)
+        : TTableCell(Row, Col)
+        , FBoard(Board)
+        , FGame(Game)
     {
     }
 

@@ -55,7 +55,9 @@ public:
 // Nothing to read, and too hidden for news of its changes to reach the readers.
 class TUnreadAccessible : public QAccessibleWidget {
 public:
-    explicit TUnreadAccessible(QWidget* Widget) : QAccessibleWidget(Widget) {}
+    explicit TUnreadAccessible(QWidget* Widget)
+        : QAccessibleWidget(Widget)
+    {}
     bool isValid() const override { return false; }
     QAccessible::State state() const override
     {

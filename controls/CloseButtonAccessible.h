@@ -31,7 +31,10 @@ public:
     void doAction(const QString& ActionName) override;
 
 private:
-    TCloseButtonAccessible(TSurface* Surface, const QRect& Area) : FSurface(Surface), FArea(Area) {}
+    TCloseButtonAccessible(TSurface* Surface, const QRect& Area)
+        : FSurface(Surface)
+        , FArea(Area)
+    {}
 
     TSurface* FSurface;
     QRect FArea;

@@ -12,7 +12,13 @@ namespace {
 bool IsLineBreak(QChar C)
 {
     switch (C.unicode()) {
-    case u'\n': case u'\r': case u'\v': case u'\f': case 0x85: case 0x2028: case 0x2029:
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
         return true;
     default:
         return false;

@@ -47,8 +47,7 @@ void TExplorerPopup::DropDown(const QWidget* Anchor)
     // no window manager takes over: it opens exactly where it is put, above the rest, with no
     // taskbar entry and no call for attention, and on Wayland it is a pop-up placed relative to
     // the owner's window. Unlike a menu's pop-up it grabs neither the pointer nor the keyboard.
-    FWindow = new QWidget(FOwner->window(), Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                                                | Qt::WindowDoesNotAcceptFocus);
+    FWindow = new QWidget(FOwner->window(), Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     FWindow->setAccessibleName(FPanel->accessibleName());
     // Tells the window apart to tools; nothing shows it.
     FWindow->setWindowRole(QStringLiteral("ExplorerPopup"));

@@ -62,7 +62,10 @@ public:
     void ClickAsMouse();
 
     // What a screen reader takes the control for.
-    enum class TReaderKind { Picture, Button, Toggle, Text };
+    enum class TReaderKind { Picture,
+                             Button,
+                             Toggle,
+                             Text };
     virtual TReaderKind ReaderKind() const { return TReaderKind::Picture; }
 
 protected:

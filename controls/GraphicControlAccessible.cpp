@@ -14,7 +14,10 @@ namespace {
 // clicks the control as the mouse does.
 class TJetControlAccessible : public TGraphicControlAccessible, public QAccessibleActionInterface {
 public:
-    explicit TJetControlAccessible(TJetControl* Control) : TGraphicControlAccessible(Control), FJet(Control) {}
+    explicit TJetControlAccessible(TJetControl* Control)
+        : TGraphicControlAccessible(Control)
+        , FJet(Control)
+    {}
 
     QAccessible::State state() const override
     {
@@ -64,7 +67,10 @@ protected:
 
 class TJetCheckboxAccessible : public TJetControlAccessible {
 public:
-    explicit TJetCheckboxAccessible(TJetCheckbox* Toggle) : TJetControlAccessible(Toggle), FToggle(Toggle) {}
+    explicit TJetCheckboxAccessible(TJetCheckbox* Toggle)
+        : TJetControlAccessible(Toggle)
+        , FToggle(Toggle)
+    {}
 
     QAccessible::Role role() const override
     {
@@ -88,7 +94,10 @@ private:
 
 class TLabelAccessible : public TGraphicControlAccessible {
 public:
-    explicit TLabelAccessible(TLabel* Label) : TGraphicControlAccessible(Label), FLabel(Label) {}
+    explicit TLabelAccessible(TLabel* Label)
+        : TGraphicControlAccessible(Label)
+        , FLabel(Label)
+    {}
     QAccessible::Role role() const override { return QAccessible::StaticText; }
 
 protected:
@@ -100,7 +109,9 @@ private:
 
 class TPictureAccessible : public TGraphicControlAccessible {
 public:
-    explicit TPictureAccessible(TGraphicControl* Control) : TGraphicControlAccessible(Control) {}
+    explicit TPictureAccessible(TGraphicControl* Control)
+        : TGraphicControlAccessible(Control)
+    {}
     QAccessible::Role role() const override { return QAccessible::Graphic; }
 };
 

@@ -28,7 +28,9 @@ public:
     void* interface_cast(QAccessible::InterfaceType) override { return nullptr; }
 
 protected:
-    explicit TGraphicControlAccessible(TGraphicControl* Control) : FControl(Control) {}
+    explicit TGraphicControlAccessible(TGraphicControl* Control)
+        : FControl(Control)
+    {}
 
     // Makes Made the control's interface in place of the one its kind gives; the control has
     // none yet, or loses the one it had.

@@ -46,7 +46,10 @@ protected:
 
 private:
     TTableLabelAccessible(TLabelTableAccessible* Table, TLabel* Label, int Row, int Column)
-        : TGraphicControlAccessible(Label), TTableCell(Row, Column), FTable(Table), FLabel(Label)
+        : TGraphicControlAccessible(Label)
+        , TTableCell(Row, Column)
+        , FTable(Table)
+        , FLabel(Label)
     {
     }
 

@@ -5,7 +5,8 @@
 #include "controls/Label.h"
 #include "controls/Panel.h"
 
-TAboutForm::TAboutForm(QWidget* Parent) : TInfoForm(217, 113, Parent)
+TAboutForm::TAboutForm(QWidget* Parent)
+    : TInfoForm(217, 113, Parent)
 {
     Picture = new TImage(Panel1);
     Picture->SetBounds(16, 16, 32, 32);

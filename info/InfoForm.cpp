@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-TInfoForm::TInfoForm(int Width, int Height, QWidget* Parent) : TForm(Parent)
+TInfoForm::TInfoForm(int Width, int Height, QWidget* Parent)
+    : TForm(Parent)
 {
     SetClientSize(Width, Height);
     Panel1 = new TPanel(this);

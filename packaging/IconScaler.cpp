@@ -13,7 +13,7 @@
 
 namespace {
 
-QImage ScaleIcon(const QImage &Source, int Size)
+QImage ScaleIcon(const QImage& Source, int Size)
 {
     const QImage Pixels = Source.convertToFormat(QImage::Format_ARGB32);
     const int Factor = std::min(Size / Pixels.width(), Size / Pixels.height());
@@ -30,7 +30,7 @@ QImage ScaleIcon(const QImage &Source, int Size)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s <source.png> <target.png> <size>\n", argv[0]);

@@ -26,7 +26,9 @@ char BestRowLetter(int Size)
     }
 }
 
-TBestForm::TBestForm(TSettingsStore* Store, QWidget* Parent) : TForm(Parent), SettingsStore(Store)
+TBestForm::TBestForm(TSettingsStore* Store, QWidget* Parent)
+    : TForm(Parent)
+    , SettingsStore(Store)
 {
     // The frame-less window shows no title, but window lists and compositors may: they get the
     // heading. Its internal name only tells the window apart to tools (WM_WINDOW_ROLE).

@@ -16,7 +16,9 @@
 #include <string>
 
 TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
-    : TForm(Parent), SettingsStore(Store), BestForm(Best)
+    : TForm(Parent)
+    , SettingsStore(Store)
+    , BestForm(Best)
 {
     // The frame-less window shows no title, but window lists and compositors may: they get the
     // heading. Its internal name only tells the window apart to tools (WM_WINDOW_ROLE).

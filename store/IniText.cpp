@@ -85,13 +85,21 @@ std::string Unescape(std::string_view Text, bool Name = false)
         case 'r': Out += '\r'; break;
         case '0': Out += '\0'; break;
         case '\\': Out += Next; break;
-        case '=': case '[': case ';': case '#': case ' ': case '\t':
+        case '=':
+        case '[':
+        case ';':
+        case '#':
+        case ' ':
+        case '\t':
             if (Name) {
                 Out += Next;
                 break;
             }
             [[fallthrough]];
-        default: Out += C; Out += Next; break;
+        default:
+            Out += C;
+            Out += Next;
+            break;
         }
         ++I;
     }
@@ -114,13 +122,14 @@ std::string_view Trimmed(std::string_view Text)
     return Text.substr(First, Last - First);
 }
 
-enum class TLineKind { Other, Section, Value };
+enum class TLineKind { Other,
+                       Section,
+                       Value };
 
-struct TParsedLine
-{
+struct TParsedLine {
     TLineKind Kind = TLineKind::Other;
-    std::string_view Name;  // still escaped
-    size_t ValueStart = 0;  // offset of the value within the line's text
+    std::string_view Name; // still escaped
+    size_t ValueStart = 0; // offset of the value within the line's text
 };
 
 TParsedLine ParseLine(std::string_view Line)
@@ -233,9 +242,7 @@ TIniText::TLocation TIniText::Locate(std::string_view Section, std::string_view 
                 return true;
             if (First)
                 Where.InsertAt = End;
-            if (!Where.ValueFound && (Parsed.Name.find('\\') == std::string_view::npos
-                                          ? SameName(Parsed.Name, Name)
-                                          : SameName(Unescape(Parsed.Name, true), Name))) {
+            if (!Where.ValueFound && (Parsed.Name.find('\\') == std::string_view::npos ? SameName(Parsed.Name, Name) : SameName(Unescape(Parsed.Name, true), Name))) {
                 Where.ValueFound = true;
                 Where.ValueFrom = Start + Parsed.ValueStart;
                 Where.ValueTo = TextEnd;
@@ -322,10 +329,14 @@ std::optional<int32_t> TIniText::Integer(std::string_view Text)
         uint64_t Value = 0;
         for (char C : Digits) {
             int Digit;
-            if (C >= '0' && C <= '9') Digit = C - '0';
-            else if (C >= 'a' && C <= 'f') Digit = C - 'a' + 10;
-            else if (C >= 'A' && C <= 'F') Digit = C - 'A' + 10;
-            else return std::nullopt;
+            if (C >= '0' && C <= '9')
+                Digit = C - '0';
+            else if (C >= 'a' && C <= 'f')
+                Digit = C - 'a' + 10;
+            else if (C >= 'A' && C <= 'F')
+                Digit = C - 'A' + 10;
+            else
+                return std::nullopt;
             Value = Value * 16 + Digit;
             if (Value > UINT32_MAX)
                 return std::nullopt;
@@ -349,4 +360,3 @@ std::optional<int32_t> TIniText::Integer(std::string_view Text)
     }
     return static_cast<int32_t>(Negative ? -static_cast<int64_t>(Value) : static_cast<int64_t>(Value));
 }
-

@@ -27,19 +27,17 @@
 #include <unordered_map>
 #include <vector>
 
-class TIniText
-{
+class TIniText {
 public:
     explicit TIniText(std::string Data = {});
 
     const std::string& Data() const { return FData; }
 
-    struct TLocation
-    {
+    struct TLocation {
         bool SectionFound = false;
-        size_t InsertAt = 0;     // end of the first section's last value line (or header)
+        size_t InsertAt = 0; // end of the first section's last value line (or header)
         bool ValueFound = false;
-        size_t ValueFrom = 0;    // the value's text within the data
+        size_t ValueFrom = 0; // the value's text within the data
         size_t ValueTo = 0;
     };
     // A value is found in any section of its name, the first one winning.
@@ -63,13 +61,12 @@ public:
     static std::optional<int32_t> Integer(std::string_view Text);
 
 private:
-    struct TRange
-    {
-        size_t From, To;         // the lines after a header, up to the next header
+    struct TRange {
+        size_t From, To; // the lines after a header, up to the next header
     };
     std::string FData;
-    size_t FBodyStart = 0;       // after a byte-order mark
+    size_t FBodyStart = 0; // after a byte-order mark
     bool FLastLineBlank = true;
-    bool FCrlf = false;          // every line ends in CR LF
-    std::unordered_map<std::string, std::vector<TRange>> FSections;  // by lowered name
+    bool FCrlf = false;                                             // every line ends in CR LF
+    std::unordered_map<std::string, std::vector<TRange>> FSections; // by lowered name
 };

@@ -9,12 +9,11 @@
 
 static_assert(TSettingsStore::MaxFileSize == TStoreFile::MaxSize);
 
-struct TSettingsStore::TSnapshot
-{
+struct TSettingsStore::TSnapshot {
     TStoreFile::TStatus Status = TStoreFile::TStatus::Missing;
     TIniText Text;
     TFileIdentity Identity;
-    bool Settled = false;    // the identity proves the copy current
+    bool Settled = false; // the identity proves the copy current
 };
 
 TSettingsStore::TSettingsStore(const std::string& Name)

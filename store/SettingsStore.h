@@ -17,14 +17,12 @@
 #include <stdexcept>
 #include <string>
 
-class EStoreError : public std::runtime_error
-{
+class EStoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class TSettingsStore
-{
+class TSettingsStore {
 public:
     // Opens (and when missing creates, empty) the store; never reports a failure.
     explicit TSettingsStore(const std::string& Name);

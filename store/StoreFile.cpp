@@ -11,16 +11,27 @@
 
 namespace {
 
-class TFd
-{
+class TFd {
 public:
-    explicit TFd(int Fd = -1) : FFd(Fd) {}
-    ~TFd() { if (FFd >= 0) ::close(FFd); }
+    explicit TFd(int Fd = -1)
+        : FFd(Fd)
+    {}
+    ~TFd()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
     TFd(const TFd&) = delete;
     TFd& operator=(const TFd&) = delete;
     int Get() const { return FFd; }
     bool Ok() const { return FFd >= 0; }
-    int Release() { int Fd = FFd; FFd = -1; return Fd; }
+    int Release()
+    {
+        int Fd = FFd;
+        FFd = -1;
+        return Fd;
+    }
+
 private:
     int FFd;
 };
@@ -59,14 +70,14 @@ TFileIdentity TFileIdentity::Of(const struct stat& Info)
 bool TFileIdentity::operator==(const TFileIdentity& Other) const
 {
     return Device == Other.Device && Inode == Other.Inode && Size == Other.Size
-           && Modified == Other.Modified && Changed == Other.Changed;
+        && Modified == Other.Modified && Changed == Other.Changed;
 }
 
 bool TFileIdentity::Settled(const timespec& LookedAt) const
 {
     const int64_t Tick = Modified.tv_nsec == 0 && Changed.tv_nsec == 0 ? 2100000000 : 25000000;
     const int64_t Age = (int64_t(LookedAt.tv_sec) - Modified.tv_sec) * 1000000000
-                        + (LookedAt.tv_nsec - Modified.tv_nsec);
+        + (LookedAt.tv_nsec - Modified.tv_nsec);
     return Age > Tick;
 }
 
@@ -154,7 +165,7 @@ bool TStoreFile::Replace(const std::string& Path, std::string_view Data, const s
         (void)::fchown(Fd.Get(), Old->st_uid, Old->st_gid);
     const mode_t Mode = Old ? Old->st_mode & 07777 : 0600;
     bool Written = ::fchmod(Fd.Get(), Mode) == 0 && WriteAll(Fd.Get(), Data)
-                   && ::fsync(Fd.Get()) == 0;
+        && ::fsync(Fd.Get()) == 0;
     if (!Written || ::rename(Temp.c_str(), Path.c_str()) != 0) {
         ::unlink(Temp.c_str());
         return false;
@@ -184,7 +195,7 @@ std::string TStoreFile::FinalTarget(std::string Path)
 
 void TStoreFile::MakeFolders(const std::string& Folder)
 {
-    for (size_t Slash = Folder.find('/', 1); ; Slash = Folder.find('/', Slash + 1)) {
+    for (size_t Slash = Folder.find('/', 1);; Slash = Folder.find('/', Slash + 1)) {
         ::mkdir(Folder.substr(0, Slash).c_str(), 0700);
         if (Slash == std::string::npos)
             break;

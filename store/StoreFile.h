@@ -13,8 +13,7 @@
 
 // What tells one version of a file on disk from any other, once its modification
 // time is older than the look that took it by more than the file system's tick.
-struct TFileIdentity
-{
+struct TFileIdentity {
     dev_t Device = 0;
     ino_t Inode = 0;
     off_t Size = -1;
@@ -34,10 +33,11 @@ struct TFileIdentity
     bool Settled(const timespec& LookedAt) const;
 };
 
-class TStoreFile
-{
+class TStoreFile {
 public:
-    enum class TStatus { Missing, Found, Unreadable };
+    enum class TStatus { Missing,
+                         Found,
+                         Unreadable };
 
     // Looks at Path. Opening it first makes a file system that caches what it knows
     // of files (NFS) ask again; otherwise a stat is all it costs. Found is a regular
@@ -77,7 +77,7 @@ private:
 
     const std::string& FPath;
     int FFd = -1;
-    struct stat FInfo{};
+    struct stat FInfo = {};
     TStatus FStatus = TStatus::Unreadable;
     TFileIdentity FIdentity;
     timespec FLookedAt{};

@@ -7,10 +7,11 @@
 
 #include <string>
 
-class TStoreLock
-{
+class TStoreLock {
 public:
-    enum TState { Locked, Failed, TimedOut };
+    enum TState { Locked,
+                  Failed,
+                  TimedOut };
 
     explicit TStoreLock(const std::string& Path);
     ~TStoreLock();

@@ -36,8 +36,8 @@ bool WritePng(const QImage& Picture, const QString& Path)
 {
     // 24-bit pictures go out as plain RGB so no colour can shift on the way.
     const QImage Stored = Picture.format() == QImage::Format_Indexed8
-                              ? Picture
-                              : Picture.convertToFormat(QImage::Format_RGB888);
+        ? Picture
+        : Picture.convertToFormat(QImage::Format_RGB888);
     QImageWriter Writer(Path, "png");
     if (Writer.write(Stored))
         return true;
@@ -82,8 +82,7 @@ QByteArray PixelArrays(const std::array<QImage, ArtFileNames.size()>& Pictures)
         for (int Y = 0; Y < Picture.height(); ++Y)
             for (int X = 0; X < Picture.width(); ++X)
                 Words << Picture.pixel(X, Y);
-        WriteArray(Out, QStringLiteral("static const quint32 %1[%2 * %3]")
-                            .arg(ArrayName(TArtPicture(I))).arg(Picture.width()).arg(Picture.height()),
+        WriteArray(Out, QStringLiteral("static const quint32 %1[%2 * %3]").arg(ArrayName(TArtPicture(I))).arg(Picture.width()).arg(Picture.height()),
                    Words.constData(), int(Words.size()), 8);
     }
     const QImage& Icon = Pictures.back();
@@ -94,8 +93,7 @@ QByteArray PixelArrays(const std::array<QImage, ArtFileNames.size()>& Pictures)
     for (int Y = 0; Y < Icon.height(); ++Y)
         for (int X = 0; X < Icon.width(); ++X)
             Indices << uchar(Icon.pixelIndex(X, Y));
-    WriteArray(Out, QStringLiteral("alignas(4) static const uchar icon_indices[%1 * %2]")
-                        .arg(Icon.width()).arg(Icon.height()),
+    WriteArray(Out, QStringLiteral("alignas(4) static const uchar icon_indices[%1 * %2]").arg(Icon.width()).arg(Icon.height()),
                Indices.constData(), int(Indices.size()), 2);
     Out << "struct TEmbeddedPicture {\n    int Width;\n    int Height;\n    const quint32* Pixels;\n};\n\n"
         << "// The 24-bit pictures in the order of TArtPicture.\n"
@@ -114,7 +112,7 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);  // the pause caption needs the font database
+    QGuiApplication App(argc, argv); // the pause caption needs the font database
 
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);

@@ -9,10 +9,10 @@ constexpr int Height = 25;
 
 constexpr QRgb Transparent = 0xFF00FF00;
 constexpr QRgb Face = 0xFFDDDDDD;
-constexpr QRgb Pale = 0xFFDFDFDF;  // the disabled ground, also a few faint pixels of the others
+constexpr QRgb Pale = 0xFFDFDFDF; // the disabled ground, also a few faint pixels of the others
 constexpr QRgb Black = 0xFF000000;
 constexpr QRgb White = 0xFFFFFFFF;
-constexpr QRgb Glow = 0xFF090909;  // the near-black of the ring's far sides
+constexpr QRgb Glow = 0xFF090909; // the near-black of the ring's far sides
 
 // The black outline from (3, 3) to (76, 21) with its four cut corners.
 void DrawRim(QImage& P)

@@ -33,8 +33,7 @@ const std::vector<std::vector<QPointF>>& DigitStrokes(int Digit)
         {{{2, 0}, {0.1, 0}, {0, 1.3}, {1.5, 1.3}, {2, 2.1}, {1.5, 3}, {0, 3}}},
         {{{1.8, 0}, {0.5, 0.3}, {0, 2.2}, {0.5, 3}, {1.5, 3}, {2, 2.2}, {1.5, 1.4}, {0.1, 1.6}}},
         {{{0, 0}, {2, 0}, {0.7, 3}}},
-        {{{1, 1.4}, {0.2, 0.8}, {0.6, 0}, {1.4, 0}, {1.8, 0.8}, {1, 1.4},
-          {0, 2.2}, {0.5, 3}, {1.5, 3}, {2, 2.2}, {1, 1.4}}},
+        {{{1, 1.4}, {0.2, 0.8}, {0.6, 0}, {1.4, 0}, {1.8, 0.8}, {1, 1.4}, {0, 2.2}, {0.5, 3}, {1.5, 3}, {2, 2.2}, {1, 1.4}}},
     };
     return Strokes[static_cast<std::size_t>(Digit - 1)];
 }
@@ -81,9 +80,7 @@ void DrawWindow(QPainter& Painter)
     // "Čas: 000" as a line of tiny text above the board.
     Painter.setPen(Qt::NoPen);
     Painter.setBrush(QColor::fromRgb(TextInk));
-    const QRectF TextMarks[] = {{9.0, 5.0, 1.4, 2.0}, {10.8, 5.6, 1.2, 1.4}, {12.4, 5.6, 1.1, 1.4},
-                                {13.9, 5.7, 0.5, 1.2}, {15.6, 5.0, 1.3, 2.0}, {17.3, 5.0, 1.3, 2.0},
-                                {19.0, 5.0, 1.3, 2.0}};
+    const QRectF TextMarks[] = {{9.0, 5.0, 1.4, 2.0}, {10.8, 5.6, 1.2, 1.4}, {12.4, 5.6, 1.1, 1.4}, {13.9, 5.7, 0.5, 1.2}, {15.6, 5.0, 1.3, 2.0}, {17.3, 5.0, 1.3, 2.0}, {19.0, 5.0, 1.3, 2.0}};
     for (const QRectF& Mark : TextMarks)
         Painter.drawRect(Mark);
     Painter.setBrush(Qt::NoBrush);
@@ -115,8 +112,7 @@ QImage AverageDown(const QImage& Large)
                     Blue += qBlue(Sample);
                 }
             constexpr int Count = Fine * Fine;
-            Small.setPixel(X, Y, qRgb((Red + Count / 2) / Count, (Green + Count / 2) / Count,
-                                      (Blue + Count / 2) / Count));
+            Small.setPixel(X, Y, qRgb((Red + Count / 2) / Count, (Green + Count / 2) / Count, (Blue + Count / 2) / Count));
         }
     return Small;
 }

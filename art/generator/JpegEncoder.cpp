@@ -1,6 +1,6 @@
 #include "art/generator/JpegEncoder.h"
 
-#include <cstdio>  // jpeglib.h needs FILE declared first
+#include <cstdio> // jpeglib.h needs FILE declared first
 #include <cstdlib>
 
 #include <jpeglib.h>
@@ -24,7 +24,7 @@ QByteArray EncodeJpeg(const QImage& Picture, int Quality)
     Info.image_height = static_cast<JDIMENSION>(Source.height());
     Info.input_components = 3;
     Info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&Info);  // JFIF header, baseline Huffman coding
+    jpeg_set_defaults(&Info); // JFIF header, baseline Huffman coding
     jpeg_set_quality(&Info, Quality, TRUE);
 
     jpeg_start_compress(&Info, TRUE);

@@ -62,12 +62,11 @@ void DrawBackdrop(QPainter& Painter)
 void DrawRays(QPainter& Painter)
 {
     const QPointF Origin(CupMiddle, CupTop + 6);
-    const double Angles[] = {-152, -118, -62, -28};  // degrees, 0 to the right, up negative
+    const double Angles[] = {-152, -118, -62, -28}; // degrees, 0 to the right, up negative
     for (double Angle : Angles) {
         const double Spread = 9;
         const auto At = [&](double Degrees, double Radius) {
-            return Origin + QPointF(std::cos(qDegreesToRadians(Degrees)) * Radius,
-                                    std::sin(qDegreesToRadians(Degrees)) * Radius);
+            return Origin + QPointF(std::cos(qDegreesToRadians(Degrees)) * Radius, std::sin(qDegreesToRadians(Degrees)) * Radius);
         };
         QPainterPath Ray(At(Angle - 2, 24));
         Ray.lineTo(At(Angle - Spread, 84));

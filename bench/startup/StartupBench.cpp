@@ -211,7 +211,8 @@ private:
 // its socket.
 class TNestedCompositor {
 public:
-    TNestedCompositor(const std::string& Display, const std::string& Runtime) : FRuntime(Runtime)
+    TNestedCompositor(const std::string& Display, const std::string& Runtime)
+        : FRuntime(Runtime)
     {
         int Pipe[2];
         if (pipe(Pipe) != 0)
@@ -431,7 +432,8 @@ double Median(std::vector<double> Values)
 void SaveLook(const TProgram& Program, const std::string& Dir)
 {
     std::ofstream Out(Dir + "/" + Program.Name + ".ppm", std::ios::binary);
-    Out << "P6\n" << WindowWidth << ' ' << WindowHeight << "\n255\n";
+    Out << "P6\n"
+        << WindowWidth << ' ' << WindowHeight << "\n255\n";
     for (uint32_t Pixel : Program.Look) {
         const char Rgb[3] = {char(Pixel >> 16), char(Pixel >> 8), char(Pixel)};
         Out.write(Rgb, 3);
@@ -469,7 +471,7 @@ int main(int argc, char** argv)
     }
     if (Programs.empty())
         for (const char* Entry : {"bare=" ZORVAK_TEXT_FLOOR " --bare", "floor=" ZORVAK_TEXT_FLOOR,
-                                 "game=" ZORVAK_GAME})
+                                  "game=" ZORVAK_GAME})
             Programs.push_back(ParseProgram(Entry));
 
     char ConfigTemplate[] = "/tmp/bench_startup.XXXXXX";

@@ -12,7 +12,9 @@ namespace {
 
 class TTextFloor : public QWidget {
 public:
-    explicit TTextFloor(bool Bare) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FBare(Bare)
+    explicit TTextFloor(bool Bare)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+        , FBare(Bare)
     {
         setFixedSize(333, 281);
         move(200, 126);

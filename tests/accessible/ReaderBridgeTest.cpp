@@ -39,7 +39,10 @@ public:
 // Which maker made an interface: its description.
 class TMarked : public QAccessibleWidget {
 public:
-    TMarked(QWidget* Widget, const char* Maker) : QAccessibleWidget(Widget), FMaker(QString::fromLatin1(Maker)) {}
+    TMarked(QWidget* Widget, const char* Maker)
+        : QAccessibleWidget(Widget)
+        , FMaker(QString::fromLatin1(Maker))
+    {}
     QString text(QAccessible::Text) const override { return FMaker; }
 
 private:
@@ -65,7 +68,9 @@ QAccessibleInterface* MakeMarkedOnes(QObject* Object)
 // Counts the presses and releases it takes, in counters that outlive it; a press may make it go.
 class TPressTarget : public QWidget {
 public:
-    explicit TPressTarget(bool GoOnPress) : FGoOnPress(GoOnPress) {}
+    explicit TPressTarget(bool GoOnPress)
+        : FGoOnPress(GoOnPress)
+    {}
     inline static int Presses = 0;
     inline static int Releases = 0;
 
@@ -84,7 +89,9 @@ private:
 
 class TLeaf : public TLeafAccessible {
 public:
-    explicit TLeaf(bool* Gone) : FGone(Gone) {}
+    explicit TLeaf(bool* Gone)
+        : FGone(Gone)
+    {}
     ~TLeaf() override { *FGone = true; }
     QWindow* window() const override { return nullptr; }
     QAccessibleInterface* parent() const override { return nullptr; }

@@ -87,7 +87,9 @@ QStringList SolvedRows(int Size)
 // The main window's controls as a reader has them.
 struct TMainTree {
     QAccessibleInterface* Window;
-    explicit TMainTree(TRun& Run) : Window(Of(Run.Main)) {}
+    explicit TMainTree(TRun& Run)
+        : Window(Of(Run.Main))
+    {}
     QAccessibleInterface* Button(const QString& Name) const { return Find(Window, QAccessible::Button, Name); }
     QAccessibleInterface* Toggle(const QString& Name) const { return Find(Window, QAccessible::CheckBox, Name); }
     QAccessibleInterface* Text(const QString& Name) const { return Find(Window, QAccessible::StaticText, Name); }
@@ -141,10 +143,7 @@ void TAccessibilityTreeTest::mainWindowTree()
     QVERIFY(Children(Of(qApp)).contains("Window \"Zorvak\""));
     // Top to bottom, then left to right; the skin, the never-shown standard controls and the
     // closed drop-down's panel are not there.
-    QCOMPARE(Children(Window), (QStringList{"StaticText \"Zorvak\"", "StaticText \"Čas:\"", "StaticText \"000\"",
-                                            "Button \"Nová hra\"", "Pane \"\"", "Table \"Hrací pole\"",
-                                            "CheckBox \"Pauza\"", "Button \"Obtížnost\"", "Button \"Nejlepší...\"",
-                                            "Button \"Nápověda\"", "Button \"About...\"", "Button \"Konec\""}));
+    QCOMPARE(Children(Window), (QStringList{"StaticText \"Zorvak\"", "StaticText \"Čas:\"", "StaticText \"000\"", "Button \"Nová hra\"", "Pane \"\"", "Table \"Hrací pole\"", "CheckBox \"Pauza\"", "Button \"Obtížnost\"", "Button \"Nejlepší...\"", "Button \"Nápověda\"", "Button \"About...\"", "Button \"Konec\""}));
     // The paused flag and the drop-down's anchor are never shown: Qt's news of them reach no reader.
     QVERIFY(!Of(Run.Main->PauzaCheck)->isValid());
     QVERIFY(!Of(Run.Main->Button1)->isValid());
@@ -273,15 +272,14 @@ void TAccessibilityTreeTest::boardFollowsMovesAndDifficulty()
                                          for (const QString& Name : QStringList{"Lehká", "Střední", "Těžká"}) {
                                              QAccessibleInterface* Toggle = Find(Root, QAccessible::RadioButton, Name);
                                              Toggles << (Toggle ? Describe(Toggle)
-                                                                      + (Toggle->state().checked ? " checked" : "")
-                                                                      + (Toggle->state().invisible ? " invisible" : "")
+                                                                 + (Toggle->state().checked ? " checked" : "")
+                                                                 + (Toggle->state().invisible ? " invisible" : "")
                                                                 : "missing " + Name);
                                          }
                                          Press(Find(Root, QAccessible::RadioButton, "Lehká"));
                                      });
     QVERIFY(Opened);
-    QCOMPARE(Toggles, (QStringList{"Grouping \"Obtížnost\"", "RadioButton \"Lehká\"",
-                                   "RadioButton \"Střední\" checked", "RadioButton \"Těžká\""}));
+    QCOMPARE(Toggles, (QStringList{"Grouping \"Obtížnost\"", "RadioButton \"Lehká\"", "RadioButton \"Střední\" checked", "RadioButton \"Těžká\""}));
     QVERIFY(!Run.Main->ObtizPopup->IsOpen());
     QCOMPARE(Run.Main->PuzzleGame1->Size(), 3);
     QCOMPARE(Board->tableInterface()->rowCount(), 3);
@@ -317,13 +315,9 @@ void TAccessibilityTreeTest::bestPlayers()
     TRun Run;
     TBestForm& Best = Run.Program->BestForm;
     QAccessibleInterface* Panel = Of(Best.Panel1);
-    QCOMPARE(Children(Panel), (QStringList{"StaticText \"Nejlepší hráči\"", "Table \"Nejlepší hráči\"",
-                                           "Button \"Zavřít\""}));
+    QCOMPARE(Children(Panel), (QStringList{"StaticText \"Nejlepší hráči\"", "Table \"Nejlepší hráči\"", "Button \"Zavřít\""}));
     QAccessibleInterface* Table = Panel->child(1);
-    QCOMPARE(Children(Table), (QStringList{"ColumnHeader \"Obtížnost:\"", "ColumnHeader \"Jméno:\"",
-                                           "ColumnHeader \"Čas:\"", "Cell \"Lehká\"", "Cell \"Anonymní\"",
-                                           "Cell \"999\"", "Cell \"Střední\"", "Cell \"Anonymní\"", "Cell \"999\"",
-                                           "Cell \"Těžká\"", "Cell \"Anonymní\"", "Cell \"999\""}));
+    QCOMPARE(Children(Table), (QStringList{"ColumnHeader \"Obtížnost:\"", "ColumnHeader \"Jméno:\"", "ColumnHeader \"Čas:\"", "Cell \"Lehká\"", "Cell \"Anonymní\"", "Cell \"999\"", "Cell \"Střední\"", "Cell \"Anonymní\"", "Cell \"999\"", "Cell \"Těžká\"", "Cell \"Anonymní\"", "Cell \"999\""}));
     // Rows by difficulty, as the record dialog writes them.
     Best.StredniNLabel->SetCaption("Eva");
     Best.StredniCLabel->SetCaption("87");
@@ -339,9 +333,12 @@ void TAccessibilityTreeTest::modalWindowsOpenAfterTheCall_data()
     QTest::addColumn<QString>("Button");
     QTest::addColumn<QString>("Window");
 
-    QTest::newRow("best players, closed by its close button") << "Nejlepší..." << "best";
-    QTest::newRow("help") << "Nápověda" << "help";
-    QTest::newRow("about") << "About..." << "about";
+    QTest::newRow("best players, closed by its close button") << "Nejlepší..."
+                                                              << "best";
+    QTest::newRow("help") << "Nápověda"
+                          << "help";
+    QTest::newRow("about") << "About..."
+                           << "about";
 }
 
 void TAccessibilityTreeTest::modalWindowsOpenAfterTheCall()
@@ -383,8 +380,8 @@ void TAccessibilityTreeTest::infoWindows_data()
     QTest::newRow("help") << "help"
                           << QStringList{"StaticText \"Nápověda\"", "StaticText \"k programu Zorvak\""};
     QTest::newRow("about, the title above the picture") << "about"
-                           << QStringList{"StaticText \"Zorvak\"", "Graphic \"Zorvak\"", "StaticText \"autor:\"",
-                                          "StaticText \"" + AuthorName + "\""};
+                                                        << QStringList{"StaticText \"Zorvak\"", "Graphic \"Zorvak\"", "StaticText \"autor:\"",
+                                                                       "StaticText \"" + AuthorName + "\""};
 }
 
 void TAccessibilityTreeTest::infoWindows()
@@ -419,11 +416,16 @@ void TAccessibilityTreeTest::windowNames_data()
     QTest::addColumn<QString>("Window");
     QTest::addColumn<QString>("Name");
 
-    QTest::newRow("main") << "main" << "Zorvak";
-    QTest::newRow("best players, not its hidden title") << "best" << "Nejlepší hráči";
-    QTest::newRow("record dialog, not its hidden title") << "record" << "Blahopřejeme !";
-    QTest::newRow("help") << "help" << "Nápověda";
-    QTest::newRow("about") << "about" << "About...";
+    QTest::newRow("main") << "main"
+                          << "Zorvak";
+    QTest::newRow("best players, not its hidden title") << "best"
+                                                        << "Nejlepší hráči";
+    QTest::newRow("record dialog, not its hidden title") << "record"
+                                                         << "Blahopřejeme !";
+    QTest::newRow("help") << "help"
+                          << "Nápověda";
+    QTest::newRow("about") << "about"
+                           << "About...";
 }
 
 void TAccessibilityTreeTest::windowNames()
@@ -433,9 +435,7 @@ void TAccessibilityTreeTest::windowNames()
 
     TRun Run;
     TProgram& Program = *Run.Program;
-    const QHash<QString, QWidget*> Windows{{"main", &Program.MainForm}, {"best", &Program.BestForm},
-                                           {"record", &Program.ZadejForm()}, {"help", &Program.HelpForm()},
-                                           {"about", &Program.AboutForm()}};
+    const QHash<QString, QWidget*> Windows{{"main", &Program.MainForm}, {"best", &Program.BestForm}, {"record", &Program.ZadejForm()}, {"help", &Program.HelpForm()}, {"about", &Program.AboutForm()}};
     QCOMPARE(Of(Windows.value(Window))->text(QAccessible::Name), Name);
 }
 

@@ -165,13 +165,13 @@ public:
                              const std::function<void()>& Inside = {})
     {
         TModal Seen;
-        During(Action, [Form] { return Form->isVisible(); }, [&] {
+        During(
+            Action, [Form] { return Form->isVisible(); }, [&] {
             Seen.Shown = Form->Modal();
             Seen.Position = Form->pos();
             if (Inside)
                 Inside();
-            Form->Close();
-        });
+            Form->Close(); });
         return Seen;
     }
 

@@ -213,8 +213,8 @@ void THiDpiTest::logicalSizes()
     TRun Run;
     QVERIFY(Run.Exposed);
     QWidget* Shown = Window == "main" ? static_cast<QWidget*>(Run.Main)
-        : Window == "best"           ? static_cast<QWidget*>(&Run.Program->BestForm)
-                                     : static_cast<QWidget*>(&Run.Program->ZadejForm());
+        : Window == "best"            ? static_cast<QWidget*>(&Run.Program->BestForm)
+                                      : static_cast<QWidget*>(&Run.Program->ZadejForm());
     QCOMPARE(Shown->size(), Size);
     const QPixmap Shot = Shown->grab();
     QCOMPARE(Shot.devicePixelRatio(), Scale);
@@ -295,10 +295,10 @@ void THiDpiTest::picturesAreCleanEnlargements()
             : Scene == TScene::Record              ? static_cast<TForm*>(&Run.Program->ZadejForm())
             : Scene == TScene::Help                ? static_cast<TForm*>(&Run.Program->HelpForm())
                                                    : static_cast<TForm*>(&Run.Program->AboutForm());
-        const TRun::TModal Seen = TRun::WhileModal(Form, [Form] { Form->ShowModal(); }, [&] {
+        const TRun::TModal Seen = TRun::WhileModal(
+            Form, [Form] { Form->ShowModal(); }, [&] {
             Window = Form;
-            Check();
-        });
+            Check(); });
         QVERIFY(Seen.Shown);
         return;
     }
@@ -364,8 +364,7 @@ void THiDpiTest::pictureOnDevicePixels()
             for (int PY = Top; PY <= Bottom && !Found; ++PY)
                 for (int PX = Left; PX <= Right && !Found; ++PX)
                     Found = Got == (Picture.pixel(PX, PY) & RGB_MASK);
-            QVERIFY2(Found, qPrintable(Where + QStringLiteral(" is %1, no picture pixel under it")
-                                                   .arg(QColor(Got).name())));
+            QVERIFY2(Found, qPrintable(Where + QStringLiteral(" is %1, no picture pixel under it").arg(QColor(Got).name())));
         }
 }
 
@@ -496,7 +495,9 @@ void THiDpiTest::partialRepaintsMatchAFullOne()
     QApplication::processEvents();
     const QList<int> Shuffled = Run.Cells();
     for (const QChar Move : Moves) {
-        const Qt::Key Key = Move == 'L' ? Qt::Key_Left : Move == 'U' ? Qt::Key_Up : Move == 'R' ? Qt::Key_Right : Qt::Key_Down;
+        const Qt::Key Key = Move == 'L' ? Qt::Key_Left : Move == 'U' ? Qt::Key_Up
+            : Move == 'R'                                            ? Qt::Key_Right
+                                                                     : Qt::Key_Down;
         QTest::keyClick(Main->PuzzleGame1, Key);
         QApplication::processEvents();
     }

@@ -312,12 +312,12 @@ void TMainFormTest::recordCheck()
     int DialogSize = 0;
     int DialogSeconds = 0;
     bool ClockStopped = false;
-    const TRun::TModal Seen = Run.WhileModal(&Zadej, [&] { Run.Solve(); }, [&] {
+    const TRun::TModal Seen = Run.WhileModal(
+        &Zadej, [&] { Run.Solve(); }, [&] {
         ShownName = Zadej.ObtLabel->Caption();
         DialogSize = Zadej.BoardSize();
         DialogSeconds = Zadej.ElapsedSeconds();
-        ClockStopped = !Run.Main->CasTimer->Enabled() && !Run.Main->PauzaButon->Enabled();
-    });
+        ClockStopped = !Run.Main->CasTimer->Enabled() && !Run.Main->PauzaButon->Enabled(); });
 
     QCOMPARE(Seen.Shown, Dialog);
     if (Dialog) {

@@ -35,7 +35,7 @@ int Word(const QByteArray& Data, qsizetype At)
 // The markers of a JPEG up to its first scan, and what its frame header says.
 struct TJpegLayout {
     QList<int> Markers;
-    qsizetype FrameAt = -1;  // offset of the frame header's marker
+    qsizetype FrameAt = -1; // offset of the frame header's marker
     qsizetype ScanDataAt = -1;
     int Precision = 0, Height = 0, Width = 0, Components = 0;
 
@@ -47,7 +47,7 @@ struct TJpegLayout {
             const int Length = Word(Data, At + 2);
             Markers << Marker;
             const bool Frame = Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4
-                               && Marker != 0xC8 && Marker != 0xCC;
+                && Marker != 0xC8 && Marker != 0xCC;
             if (Frame && At + 10 <= Data.size()) {
                 FrameAt = At;
                 Precision = static_cast<uchar>(Data[At + 4]);
@@ -66,8 +66,7 @@ struct TJpegLayout {
 
 // Collects what is written to the standard error stream while it lives,
 // libjpeg's and Qt's messages alike.
-class TStderrCapture
-{
+class TStderrCapture {
 public:
     TStderrCapture()
     {
@@ -115,7 +114,10 @@ QByteArray Noise(qsizetype Size, unsigned Seed)
     return Bytes;
 }
 
-enum class TScans { Baseline, ThreeSequential, Progressive, ProgressiveEveryCoefficient };
+enum class TScans { Baseline,
+                    ThreeSequential,
+                    Progressive,
+                    ProgressiveEveryCoefficient };
 
 // A smooth three-component picture compressed by libjpeg with the given scans.
 QByteArray Compressed(int Width, int Height, TScans Scans)
@@ -194,8 +196,7 @@ int ScanCount(const QByteArray& Data)
 
 } // namespace
 
-class TJpegDecoderTest : public QObject
-{
+class TJpegDecoderTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -227,7 +228,7 @@ private slots:
         QVERIFY(Data.endsWith("\xFF\xD9"));
         const TJpegLayout Layout(Data);
         QVERIFY(Layout.FrameAt > 0);
-        QCOMPARE(static_cast<uchar>(Data[Layout.FrameAt + 1]), 0xC0);  // baseline
+        QCOMPARE(static_cast<uchar>(Data[Layout.FrameAt + 1]), 0xC0); // baseline
         QCOMPARE(Layout.Markers.count(0xC0), 1);
         QCOMPARE(Layout.Precision, 8);
         QCOMPARE(Layout.Width, 200);
@@ -289,7 +290,7 @@ private slots:
     void costlyFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("Data");
-        QTest::addColumn<QSize>("Decoded");   // empty when refused
+        QTest::addColumn<QSize>("Decoded"); // empty when refused
 
         QTest::newRow("the pause picture") << StoredPausePicture() << QSize(200, 187);
         QTest::newRow("baseline, 200 x 187") << Compressed(200, 187, TScans::Baseline) << QSize(200, 187);
@@ -317,7 +318,6 @@ private slots:
         QCOMPARE(Picture.size(), Decoded.isValid() ? Decoded : QSize(0, 0));
         QVERIFY2(Printed.isEmpty(), Printed.constData());
     }
-
 };
 
 QTEST_MAIN(TJpegDecoderTest)

@@ -84,7 +84,7 @@ std::vector<QRgb> ColoursOf(const QString& Colours, int Length)
 
 struct TSkinRow {
     TArtPicture Piece;
-    const char* Lines;    // rows listed left to right, columns top to bottom
+    const char* Lines; // rows listed left to right, columns top to bottom
     const char* Colours;
 };
 
@@ -149,7 +149,11 @@ TTableRow SkinTableRow(const TSkinRow& Row, QSize Size)
 // ---- The buttons -----------------------------------------------------------
 
 enum : unsigned {
-    Up = 1, Over = 2, Down = 4, Checked = 8, Disabled = 16,
+    Up = 1,
+    Over = 2,
+    Down = 4,
+    Checked = 8,
+    Disabled = 16,
     Rimmed = Up | Over | Down | Checked,
     Raised = Up | Over,
     Sunken = Down | Checked,

@@ -39,12 +39,17 @@ QString Difference(const QImage& Actual, const QImage& Expected)
 {
     if (Actual.size() != Expected.size())
         return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(Actual.width()).arg(Actual.height()).arg(Expected.width()).arg(Expected.height());
+            .arg(Actual.width())
+            .arg(Actual.height())
+            .arg(Expected.width())
+            .arg(Expected.height());
     for (int Y = 0; Y < Actual.height(); ++Y)
         for (int X = 0; X < Actual.width(); ++X)
             if (Actual.pixel(X, Y) != Expected.pixel(X, Y))
                 return QStringLiteral("(%1,%2) is %3, expected %4")
-                    .arg(X).arg(Y).arg(Hex(Actual.pixel(X, Y)), Hex(Expected.pixel(X, Y)));
+                    .arg(X)
+                    .arg(Y)
+                    .arg(Hex(Actual.pixel(X, Y)), Hex(Expected.pixel(X, Y)));
     return {};
 }
 
@@ -60,8 +65,7 @@ int CountOf(const QImage& Picture, QRect Area, QRgb Colour)
 
 } // namespace
 
-class TPicturesTest : public QObject
-{
+class TPicturesTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> Rebuilt;
@@ -133,13 +137,10 @@ private slots:
                 continue;
             ++Checked;
             if (Picture.pixel(Named.At) != Named.Colour)
-                Wrong << QStringLiteral("(%1,%2) is %3").arg(Named.At.x()).arg(Named.At.y())
-                             .arg(Hex(Picture.pixel(Named.At)));
+                Wrong << QStringLiteral("(%1,%2) is %3").arg(Named.At.x()).arg(Named.At.y()).arg(Hex(Picture.pixel(Named.At)));
         }
         QVERIFY2(Checked > 0, "every pixel of the row is named again later");
-        QVERIFY2(Wrong.isEmpty(), qPrintable(QStringLiteral("expected %1, but %2")
-                                                 .arg(Hex(Table[Row].Pixels.front().Colour),
-                                                      Wrong.mid(0, 6).join(", "))));
+        QVERIFY2(Wrong.isEmpty(), qPrintable(QStringLiteral("expected %1, but %2").arg(Hex(Table[Row].Pixels.front().Colour), Wrong.mid(0, 6).join(", "))));
     }
 
     // So that the rows above check every pixel of every picture.
@@ -228,7 +229,7 @@ private slots:
         const QByteArray Data = FileBytes(SourcePath(FileName));
         QVERIFY(Data.startsWith("\x89PNG\r\n\x1a\n"));
         QCOMPARE(Data.mid(12, 4), QByteArray("IHDR"));
-        QCOMPARE(static_cast<int>(Data[24]), 8);  // bits per sample
+        QCOMPARE(static_cast<int>(Data[24]), 8); // bits per sample
         QCOMPARE(static_cast<int>(Data[25]), ColourType);
         QVERIFY(!Data.contains("tRNS"));
     }
@@ -249,8 +250,7 @@ private slots:
         const auto Picture = static_cast<TArtPicture>(Which);
         const QImage Drawn(Folder + '/' + FileNameOf(Picture));
         const QImage Stored = ArtPicture(Picture);
-        QCOMPARE(Drawn.format(), Picture == TArtPicture::Icon ? QImage::Format_Indexed8
-                                                                : QImage::Format_RGB32);
+        QCOMPARE(Drawn.format(), Picture == TArtPicture::Icon ? QImage::Format_Indexed8 : QImage::Format_RGB32);
         const QString Differs = Difference(Drawn.convertToFormat(QImage::Format_RGB32),
                                            Stored.convertToFormat(QImage::Format_RGB32));
         QVERIFY2(Differs.isEmpty(), qPrintable(Differs));
@@ -321,7 +321,7 @@ private slots:
                              Board.top() + Board.height() * (Cell / 3) / 3,
                              Board.width() / 3, Board.height() / 3);
             const int Marks = Area.width() * Area.height() - CountOf(Icon, Area, Tile)
-                              - CountOf(Icon, Area, Line);
+                - CountOf(Icon, Area, Line);
             if (Cell < 8)
                 QVERIFY2(Marks > 0, qPrintable(QStringLiteral("tile %1 has no mark").arg(Cell + 1)));
             else
@@ -368,7 +368,9 @@ private slots:
                 const QRgb Want = OnPicture ? Source.pixel(SX, SY) : qRgba(0, 0, 0, 0);
                 if (Shown.pixel(X, Y) != Want)
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is #%3, not #%4")
-                                         .arg(X).arg(Y).arg(Shown.pixel(X, Y), 8, 16, QLatin1Char('0'))
+                                         .arg(X)
+                                         .arg(Y)
+                                         .arg(Shown.pixel(X, Y), 8, 16, QLatin1Char('0'))
                                          .arg(Want, 8, 16, QLatin1Char('0'))));
             }
     }

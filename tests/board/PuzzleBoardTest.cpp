@@ -13,16 +13,15 @@ namespace {
 constexpr std::uint32_t DefaultTimeOfDay = 45296789; // 12:34:56.789 UTC
 
 // Logs every event and hook of a board as text, in the order raised.
-struct TRecorder
-{
+struct TRecorder {
     QStringList Log;
 
-    explicit TRecorder(TPuzzleBoard &Board)
+    explicit TRecorder(TPuzzleBoard& Board)
     {
-        Board.OnGameStarted = [this, &Board](TPuzzleBoard *Sender) {
+        Board.OnGameStarted = [this, &Board](TPuzzleBoard* Sender) {
             Log << (Sender == &Board ? "started" : "started by another sender");
         };
-        Board.OnGameFinished = [this, &Board](TPuzzleBoard *Sender) {
+        Board.OnGameFinished = [this, &Board](TPuzzleBoard* Sender) {
             const bool Settled = Sender == &Board && !Board.Playing() && !Board.Started() && IsSolved(Board);
             Log << (Settled ? "finished" : "finished unsettled");
         };
@@ -30,7 +29,7 @@ struct TRecorder
         Board.OnBoardChanged = [this] { Log << "board"; };
     }
 
-    static bool IsSolved(const TPuzzleBoard &Board)
+    static bool IsSolved(const TPuzzleBoard& Board)
     {
         const int Size = Board.Size();
         for (int Row = 0; Row < Size; ++Row)
@@ -44,11 +43,11 @@ struct TRecorder
 };
 
 // Steps: "new await", "new now", "size N", "press C R", "arrow left|up|right|down", "clock MS".
-void Run(TPuzzleBoard &Board, const QStringList &Steps)
+void Run(TPuzzleBoard& Board, const QStringList& Steps)
 {
-    for (const QString &Step : Steps) {
+    for (const QString& Step : Steps) {
         const QStringList Words = Step.split(' ');
-        const QString &Verb = Words.at(0);
+        const QString& Verb = Words.at(0);
         if (Verb == "new") {
             Board.StartNewGame(Words.at(1) == "await");
         } else if (Verb == "size") {
@@ -70,7 +69,7 @@ void Run(TPuzzleBoard &Board, const QStringList &Steps)
 }
 
 // The cells row by row, top row first.
-QList<int> Rows(const TPuzzleBoard &Board)
+QList<int> Rows(const TPuzzleBoard& Board)
 {
     QList<int> Result;
     for (int Row = 0; Row < Board.Size(); ++Row)
@@ -90,7 +89,7 @@ QList<int> SolvedRows(int Size)
 // Checks the blank and the tile set, and that the arrangement can be reached
 // from the solved one by moves: the permutation's parity equals the parity of
 // the blank's distance from its home corner.
-void VerifyInvariants(const TPuzzleBoard &Board)
+void VerifyInvariants(const TPuzzleBoard& Board)
 {
     const int Size = Board.Size();
     QVERIFY(Size >= 3 && Size <= 10);
@@ -104,7 +103,7 @@ void VerifyInvariants(const TPuzzleBoard &Board)
     QCOMPARE(Sorted, Expected);
 
     // The blank counts as the number Size * Size.
-    for (int &Value : Values)
+    for (int& Value : Values)
         if (Value == 0)
             Value = Size * Size;
     int Transpositions = 0;
@@ -119,12 +118,14 @@ void VerifyInvariants(const TPuzzleBoard &Board)
 
 } // namespace
 
-class TPuzzleBoardTest : public QObject
-{
+class TPuzzleBoardTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { TRandomGenerator::TimeOfDay = [] { return DefaultTimeOfDay; }; }
+    void init()
+    {
+        TRandomGenerator::TimeOfDay = [] { return DefaultTimeOfDay; };
+    }
     void cleanupTestCase() { TRandomGenerator::TimeOfDay = TRandomGenerator::ClockTimeOfDay; }
 
     void newBoardIsIdleAndSolved()
@@ -376,7 +377,7 @@ private slots:
         First.StartNewGame(true);
         Second.StartNewGame(true);
 
-        for (const TPuzzleBoard *Board : {&First, &Second}) {
+        for (const TPuzzleBoard* Board : {&First, &Second}) {
             QCOMPARE(Rows(*Board), rows);
             const qsizetype Blank = rows.indexOf(0);
             QCOMPARE(Board->BlankCol(), int(Blank % size));

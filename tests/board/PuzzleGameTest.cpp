@@ -10,8 +10,7 @@
 namespace {
 
 // Records what the board marks for repaint and what each paint pass covers.
-class TProbeGame : public TPuzzleGame
-{
+class TProbeGame : public TPuzzleGame {
 public:
     QList<QRect> Marked;
     QList<QRegion> Painted;
@@ -23,13 +22,13 @@ public:
     }
 
 protected:
-    void MarkForRepaint(const QRect &Area) override
+    void MarkForRepaint(const QRect& Area) override
     {
         Marked << Area;
         TPuzzleGame::MarkForRepaint(Area);
     }
 
-    void paintEvent(QPaintEvent *Event) override
+    void paintEvent(QPaintEvent* Event) override
     {
         Painted << Event->region();
         TPuzzleGame::paintEvent(Event);
@@ -50,7 +49,7 @@ QPalette TestPalette()
     return Colors;
 }
 
-void ShowAndSettle(QWidget &Widget)
+void ShowAndSettle(QWidget& Widget)
 {
     Widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Widget));
@@ -58,7 +57,7 @@ void ShowAndSettle(QWidget &Widget)
 }
 
 // A shown board of the given geometry, waiting for its first move on the solved arrangement.
-void PrepareWaiting(TProbeGame &Game, int Size, QSize Geometry = QSize(200, 200))
+void PrepareWaiting(TProbeGame& Game, int Size, QSize Geometry = QSize(200, 200))
 {
     Game.resize(Geometry);
     ShowAndSettle(Game);
@@ -68,15 +67,14 @@ void PrepareWaiting(TProbeGame &Game, int Size, QSize Geometry = QSize(200, 200)
     Game.Forget();
 }
 
-QPoint Blank(const TPuzzleBoard &Board)
+QPoint Blank(const TPuzzleBoard& Board)
 {
     return QPoint(Board.BlankCol(), Board.BlankRow());
 }
 
 } // namespace
 
-class TPuzzleGameTest : public QObject
-{
+class TPuzzleGameTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -106,7 +104,7 @@ private slots:
         QTest::addColumn<QSize>("extent");
 
         for (const bool SizeFirst : {false, true}) {
-            const char *Order = SizeFirst ? "size first" : "geometry first";
+            const char* Order = SizeFirst ? "size first" : "geometry first";
             QTest::addRow("200x200 size 3, %s", Order) << QSize(200, 200) << 3 << SizeFirst << 65 << 65 << 32 << QSize(201, 201);
             QTest::addRow("200x200 size 4, %s", Order) << QSize(200, 200) << 4 << SizeFirst << 48 << 48 << 24 << QSize(200, 200);
             QTest::addRow("200x200 size 5, %s", Order) << QSize(200, 200) << 5 << SizeFirst << 38 << 38 << 19 << QSize(200, 200);
@@ -293,9 +291,9 @@ private slots:
     void pressesNeverTakeTheFocus()
     {
         QWidget Window;
-        auto *Layout = new QVBoxLayout(&Window);
-        auto *Edit = new QLineEdit(&Window);
-        auto *Game = new TPuzzleGame(&Window);
+        auto* Layout = new QVBoxLayout(&Window);
+        auto* Edit = new QLineEdit(&Window);
+        auto* Game = new TPuzzleGame(&Window);
         Game->setFixedSize(200, 200);
         Layout->addWidget(Edit);
         Layout->addWidget(Game);
@@ -309,14 +307,14 @@ private slots:
         QCOMPARE(Blank(*Game), QPoint(0, 3));
         QCOMPARE(QApplication::focusWidget(), Edit);
         // The arrows keep going to the control that has the focus.
-        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Left);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Left);
         QCOMPARE(Blank(*Game), QPoint(0, 3));
 
         // Tab reaches the board; the arrows then play it and keep the focus there.
-        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Tab);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Game);
         for (const Qt::Key Key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left})
-            QTest::keyClick(static_cast<QWidget *>(nullptr), Key);
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Key);
         QCOMPARE(QApplication::focusWidget(), Game);
         QCOMPARE(Blank(*Game), QPoint(1, 2));
     }
@@ -382,7 +380,7 @@ private slots:
 
         QApplication::processEvents();
         QRegion Expected;
-        for (const QRect &Rect : marked)
+        for (const QRect& Rect : marked)
             Expected += Rect;
         Expected &= Game.rect(); // the last bands may lie beyond the control
         if (marked.isEmpty())
@@ -398,15 +396,15 @@ private slots:
         QTest::keyClick(&Game, Qt::Key_Down);
         Game.Forget();
         QList<QRect> MarkedAtFinish;
-        TPuzzleBoard *Sender = nullptr;
-        Game.OnGameFinished = [&](TPuzzleBoard *Board) {
+        TPuzzleBoard* Sender = nullptr;
+        Game.OnGameFinished = [&](TPuzzleBoard* Board) {
             Sender = Board;
             MarkedAtFinish = Game.Marked;
         };
 
         QTest::keyClick(&Game, Qt::Key_Up);
 
-        QCOMPARE(static_cast<TPuzzleGame *>(Sender), &Game);
+        QCOMPARE(static_cast<TPuzzleGame*>(Sender), &Game);
         QCOMPARE(MarkedAtFinish, (QList<QRect>{QRect(150, 150, 50, 50), QRect(150, 100, 50, 50)}));
         QVERIFY(!Game.Playing());
     }
@@ -511,9 +509,9 @@ private slots:
                     Count += Image.pixelColor(X, Y) == Text;
             return Count;
         };
-        QVERIFY(TextPixels(0, 0) > 20); // "1"
+        QVERIFY(TextPixels(0, 0) > 20);               // "1"
         QVERIFY(TextPixels(1, 2) > TextPixels(0, 0)); // "10" has two digits
-        QCOMPARE(TextPixels(3, 3), 0); // the blank
+        QCOMPARE(TextPixels(3, 3), 0);                // the blank
     }
 
     void linesTurnGreyOnASilverBackground()

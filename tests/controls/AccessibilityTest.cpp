@@ -28,7 +28,6 @@
 
 namespace {
 
-
 // What the readers were told, while a test listens.
 struct TTold {
     QAccessibleInterface* Subject;
@@ -242,9 +241,7 @@ void TAccessibilityTest::treeHoldsWhatReadersSee()
     QCOMPARE(Describe(Window), QString("Window \"Okno\""));
     // No skin strip, no hidden label, no child window that is never shown; top to bottom, then
     // left to right, graphic controls and child windows alike.
-    QCOMPARE(Children(Window), (QStringList{"Client \"\"", "Button \"Nová hra\"", "StaticText \"A & B\"",
-                                            "StaticText \"Pod\"", "CheckBox \"Pauza\"", "Graphic \"Obrázek\"",
-                                            "Pane \"\"", "StaticText \"Jméno:\"", "EditableText \"Jméno:\""}));
+    QCOMPARE(Children(Window), (QStringList{"Client \"\"", "Button \"Nová hra\"", "StaticText \"A & B\"", "StaticText \"Pod\"", "CheckBox \"Pauza\"", "Graphic \"Obrázek\"", "Pane \"\"", "StaticText \"Jméno:\"", "EditableText \"Jméno:\""}));
     QCOMPARE(Children(Of(F.Panel)), (QStringList{"StaticText \"Uvnitř\"", "Button \"Zavřít\""}));
 
     const QAccessibleInterface* Button = F.Child("Nová hra");
@@ -313,13 +310,20 @@ void TAccessibilityTest::spokenCaption_data()
     QTest::addColumn<QString>("Caption");
     QTest::addColumn<QString>("Spoken");
 
-    QTest::newRow("plain") << "Konec" << "Konec";
-    QTest::newRow("underlined letter") << "&Nová hra" << "Nová hra";
-    QTest::newRow("ampersand shown") << "A && B" << "A & B";
-    QTest::newRow("three marks") << "&&&a" << "&a";
-    QTest::newRow("mark at the end") << "Konec&" << "Konec";
-    QTest::newRow("padding spaces") << "    Zorvak    " << "Zorvak";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain") << "Konec"
+                           << "Konec";
+    QTest::newRow("underlined letter") << "&Nová hra"
+                                       << "Nová hra";
+    QTest::newRow("ampersand shown") << "A && B"
+                                     << "A & B";
+    QTest::newRow("three marks") << "&&&a"
+                                 << "&a";
+    QTest::newRow("mark at the end") << "Konec&"
+                                     << "Konec";
+    QTest::newRow("padding spaces") << "    Zorvak    "
+                                    << "Zorvak";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TAccessibilityTest::spokenCaption()
@@ -346,19 +350,28 @@ void TAccessibilityTest::statesFollowControls_data()
     QTest::addColumn<bool>("Checked");
 
     QTest::newRow("button disabled")
-        << "disable button" << "button" << QStringList{"disabled"} << "Nová hra" << true << false;
+        << "disable button"
+        << "button" << QStringList{"disabled"} << "Nová hra" << true << false;
     QTest::newRow("button enabled again")
-        << "disable and enable button" << "button" << QStringList{"disabled"} << "Nová hra" << false << false;
+        << "disable and enable button"
+        << "button" << QStringList{"disabled"} << "Nová hra" << false << false;
     QTest::newRow("button caption")
-        << "button caption" << "button" << QStringList{"NameChanged"} << "Konec" << false << false;
-    QTest::newRow("same value: no news") << "enable button" << "button" << QStringList{} << "Nová hra" << false << false;
-    QTest::newRow("toggle checked") << "check" << "toggle" << QStringList{"checked"} << "Pauza" << false << true;
+        << "button caption"
+        << "button" << QStringList{"NameChanged"} << "Konec" << false << false;
+    QTest::newRow("same value: no news") << "enable button"
+                                         << "button" << QStringList{} << "Nová hra" << false << false;
+    QTest::newRow("toggle checked") << "check"
+                                    << "toggle" << QStringList{"checked"} << "Pauza" << false << true;
     QTest::newRow("toggle disabled keeps checked")
-        << "check and disable" << "toggle" << QStringList{"disabled"} << "Pauza" << true << true;
+        << "check and disable"
+        << "toggle" << QStringList{"disabled"} << "Pauza" << true << true;
     QTest::newRow("enabling unchecks")
-        << "check, disable, enable" << "toggle" << QStringList{"checked", "disabled"} << "Pauza" << false << false;
-    QTest::newRow("label caption") << "label caption" << "label" << QStringList{"NameChanged"} << "123" << false << false;
-    QTest::newRow("label hidden") << "hide label" << "label" << QStringList{"ObjectHide"} << "A & B" << false << false;
+        << "check, disable, enable"
+        << "toggle" << QStringList{"checked", "disabled"} << "Pauza" << false << false;
+    QTest::newRow("label caption") << "label caption"
+                                   << "label" << QStringList{"NameChanged"} << "123" << false << false;
+    QTest::newRow("label hidden") << "hide label"
+                                  << "label" << QStringList{"ObjectHide"} << "A & B" << false << false;
 }
 
 void TAccessibilityTest::statesFollowControls()
@@ -373,8 +386,8 @@ void TAccessibilityTest::statesFollowControls()
     TFixture F;
     QVERIFY(F.Show());
     QAccessibleInterface* Interface = Subject == "button" ? F.Read(F.Button)
-        : Subject == "toggle"                         ? F.Read(F.Toggle)
-                                                      : F.Read(F.Label);
+        : Subject == "toggle"                             ? F.Read(F.Toggle)
+                                                          : F.Read(F.Label);
     // Steps before the last one only set the scene.
     if (Change == "disable and enable button")
         F.Button->SetEnabled(false);
@@ -463,8 +476,7 @@ void TAccessibilityTest::pressActsAsTheMouse()
     QAccessibleInterface* Interface = Subject == "button" ? F.Read(F.Button) : F.Read(F.Toggle);
     QAccessibleActionInterface* Actions = Interface->actionInterface();
     QVERIFY(Actions);
-    QCOMPARE(Actions->actionNames(), QStringList{Subject == "button" ? QAccessibleActionInterface::pressAction()
-                                                                     : QAccessibleActionInterface::toggleAction()});
+    QCOMPARE(Actions->actionNames(), QStringList{Subject == "button" ? QAccessibleActionInterface::pressAction() : QAccessibleActionInterface::toggleAction()});
     Actions->doAction(Action);
     // The reader's call is answered before the click: a click may open a modal window.
     QCOMPARE(F.ButtonClicks + F.ToggleClicks, 0);
@@ -662,8 +674,7 @@ void TAccessibilityTest::labelsReadAsTable()
     QAccessibleInterface* Table = Panel->child(1);
     QCOMPARE(Table->parent(), Panel);
     QCOMPARE(Panel->indexOfChild(Table), 1);
-    QCOMPARE(Children(Table), (QStringList{"ColumnHeader \"A:\"", "ColumnHeader \"B:\"", "Cell \"a1\"",
-                                           "Cell \"b1\"", "Cell \"a2\"", "Cell \"b2\""}));
+    QCOMPARE(Children(Table), (QStringList{"ColumnHeader \"A:\"", "ColumnHeader \"B:\"", "Cell \"a1\"", "Cell \"b1\"", "Cell \"a2\"", "Cell \"b2\""}));
     QAccessibleTableInterface* Cells = Table->tableInterface();
     QVERIFY(Cells);
     QCOMPARE(Cells->rowCount(), 2);

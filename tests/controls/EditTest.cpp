@@ -25,16 +25,23 @@ void TEditTest::pasteKeepsItsFirstLine_data()
     QTest::addColumn<QString>("Pasted");
     QTest::addColumn<QString>("After");
     QTest::addColumn<int>("Caret");
-    QTest::newRow("two lines") << "" << 0 << 0 << "a\nb" << "a" << 1;
+    QTest::newRow("two lines") << "" << 0 << 0 << "a\nb"
+                               << "a" << 1;
     QTest::newRow("Windows line break") << "" << 0 << 0 << u"Jan\r\nNovák"_qs << "Jan" << 3;
-    QTest::newRow("old Mac line break") << "" << 0 << 0 << "Jan\rEva" << "Jan" << 3;
+    QTest::newRow("old Mac line break") << "" << 0 << 0 << "Jan\rEva"
+                                        << "Jan" << 3;
     QTest::newRow("Unicode line separator") << "" << 0 << 0 << u"Jan\u2028Eva"_qs << "Jan" << 3;
     QTest::newRow("paragraph separator") << "" << 0 << 0 << u"Jan\u2029Eva"_qs << "Jan" << 3;
-    QTest::newRow("trailing line break") << "" << 0 << 0 << "Eva\n" << "Eva" << 3;
-    QTest::newRow("empty first line") << "" << 0 << 0 << "\nEva" << "" << 0;
-    QTest::newRow("many lines, in the middle") << "xyz" << 2 << 0 << "a\nb\nc" << "xyaz" << 3;
-    QTest::newRow("over the selection") << u"Anonymní"_qs << 0 << 8 << "Eva\nJan" << "Eva" << 3;
-    QTest::newRow("over part of the text") << "Jan Novak" << 4 << 5 << "Nov\r\nák" << "Jan Nov" << 7;
+    QTest::newRow("trailing line break") << "" << 0 << 0 << "Eva\n"
+                                         << "Eva" << 3;
+    QTest::newRow("empty first line") << "" << 0 << 0 << "\nEva"
+                                      << "" << 0;
+    QTest::newRow("many lines, in the middle") << "xyz" << 2 << 0 << "a\nb\nc"
+                                               << "xyaz" << 3;
+    QTest::newRow("over the selection") << u"Anonymní"_qs << 0 << 8 << "Eva\nJan"
+                                        << "Eva" << 3;
+    QTest::newRow("over part of the text") << "Jan Novak" << 4 << 5 << "Nov\r\nák"
+                                           << "Jan Nov" << 7;
     QTest::newRow("one line is kept whole") << "" << 0 << 0 << u" Eva Nová\t&"_qs << u" Eva Nová\t&"_qs << 11;
 }
 

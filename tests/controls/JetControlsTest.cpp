@@ -144,18 +144,30 @@ void TJetControlsTest::buttonLooks_data()
     QTest::addColumn<QString>("Shown");
     QTest::addColumn<bool>("Moved");
 
-    QTest::newRow("at rest") << "rest" << true << "" << "up" << false;
-    QTest::newRow("pointer over") << "over" << true << "" << "over" << false;
-    QTest::newRow("pointer over, no over picture") << "over" << true << "O" << "up" << false;
-    QTest::newRow("pressed") << "pressed" << true << "" << "down" << true;
-    QTest::newRow("pressed, pointer gone: still held") << "pressedAway" << true << "" << "down" << true;
-    QTest::newRow("pressed, no down picture") << "pressed" << true << "D" << "up" << true;
-    QTest::newRow("disabled") << "rest" << false << "" << "disabled" << false;
-    QTest::newRow("disabled, pointer over") << "over" << false << "" << "disabled" << false;
-    QTest::newRow("disabled, pressed") << "pressed" << false << "" << "disabled" << false;
-    QTest::newRow("disabled, no disabled picture") << "rest" << false << "X" << "up" << false;
-    QTest::newRow("no up picture at rest: nothing") << "rest" << true << "U" << "none" << false;
-    QTest::newRow("no up picture, pointer over") << "over" << true << "U" << "over" << false;
+    QTest::newRow("at rest") << "rest" << true << ""
+                             << "up" << false;
+    QTest::newRow("pointer over") << "over" << true << ""
+                                  << "over" << false;
+    QTest::newRow("pointer over, no over picture") << "over" << true << "O"
+                                                   << "up" << false;
+    QTest::newRow("pressed") << "pressed" << true << ""
+                             << "down" << true;
+    QTest::newRow("pressed, pointer gone: still held") << "pressedAway" << true << ""
+                                                       << "down" << true;
+    QTest::newRow("pressed, no down picture") << "pressed" << true << "D"
+                                              << "up" << true;
+    QTest::newRow("disabled") << "rest" << false << ""
+                              << "disabled" << false;
+    QTest::newRow("disabled, pointer over") << "over" << false << ""
+                                            << "disabled" << false;
+    QTest::newRow("disabled, pressed") << "pressed" << false << ""
+                                       << "disabled" << false;
+    QTest::newRow("disabled, no disabled picture") << "rest" << false << "X"
+                                                   << "up" << false;
+    QTest::newRow("no up picture at rest: nothing") << "rest" << true << "U"
+                                                    << "none" << false;
+    QTest::newRow("no up picture, pointer over") << "over" << true << "U"
+                                                 << "over" << false;
 }
 
 void TJetControlsTest::buttonLooks()

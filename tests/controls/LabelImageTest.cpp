@@ -92,10 +92,13 @@ void TLabelImageTest::fontsBySubstitute_data()
     QTest::addColumn<QString>("Face");
     QTest::addColumn<QString>("Family");
 
-    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-    QTest::newRow("Courier New") << "Courier New" << "Liberation Mono";
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans";
+    QTest::newRow("Courier New") << "Courier New"
+                                 << "Liberation Mono";
     // fontconfig alone would give the much wider DejaVu Sans.
-    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif"
+                                   << "Liberation Sans";
 }
 
 void TLabelImageTest::fontsBySubstitute()
@@ -115,13 +118,19 @@ void TLabelImageTest::labelSizeFollowsText_data()
     QTest::addColumn<QString>("Caption");
     QTest::addColumn<QString>("Shown");
 
-    QTest::newRow("clock") << "000" << "000";
-    QTest::newRow("long count") << "123456789" << "123456789";
-    QTest::newRow("title with spaces") << "    Zorvak    " << "    Zorvak    ";
+    QTest::newRow("clock") << "000"
+                           << "000";
+    QTest::newRow("long count") << "123456789"
+                                << "123456789";
+    QTest::newRow("title with spaces") << "    Zorvak    "
+                                       << "    Zorvak    ";
     QTest::newRow("Czech letters") << QString::fromUtf8("Čas:") << QString::fromUtf8("Čas:");
-    QTest::newRow("mark takes no room") << "A&B" << "AB";
-    QTest::newRow("double mark is one &") << "A&&B" << "A&B";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("mark takes no room") << "A&B"
+                                        << "AB";
+    QTest::newRow("double mark is one &") << "A&&B"
+                                          << "A&B";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TLabelImageTest::labelSizeFollowsText()

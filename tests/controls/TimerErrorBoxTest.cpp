@@ -89,17 +89,27 @@ void TTimerErrorBoxTest::errorBoxText_data()
     QTest::addColumn<QString>("Message");
     QTest::addColumn<QString>("Shown");
 
-    QTest::newRow("ends in a letter") << "Failed to create key options" << "Failed to create key options.";
-    QTest::newRow("ends in a quote") << "Invalid data type for 'obtiz'" << "Invalid data type for 'obtiz'";
-    QTest::newRow("set data") << "Failed to set data for 'bestLi'" << "Failed to set data for 'bestLi'";
-    QTest::newRow("ends in an exclamation mark, before the full stop") << "a!" << "a!";
-    QTest::newRow("ends in a full stop") << "Done." << "Done.";
-    QTest::newRow("ends in a digit") << "Error 5" << "Error 5.";
-    QTest::newRow("ends in a slash, just after the full stop") << "a/" << "a/.";
-    QTest::newRow("ends in a hyphen, just before it") << "a-" << "a-";
-    QTest::newRow("ends in a space") << "a " << "a ";
+    QTest::newRow("ends in a letter") << "Failed to create key options"
+                                      << "Failed to create key options.";
+    QTest::newRow("ends in a quote") << "Invalid data type for 'obtiz'"
+                                     << "Invalid data type for 'obtiz'";
+    QTest::newRow("set data") << "Failed to set data for 'bestLi'"
+                              << "Failed to set data for 'bestLi'";
+    QTest::newRow("ends in an exclamation mark, before the full stop") << "a!"
+                                                                       << "a!";
+    QTest::newRow("ends in a full stop") << "Done."
+                                         << "Done.";
+    QTest::newRow("ends in a digit") << "Error 5"
+                                     << "Error 5.";
+    QTest::newRow("ends in a slash, just after the full stop") << "a/"
+                                                               << "a/.";
+    QTest::newRow("ends in a hyphen, just before it") << "a-"
+                                                      << "a-";
+    QTest::newRow("ends in a space") << "a "
+                                     << "a ";
     QTest::newRow("ends in a Czech letter") << QString::fromUtf8("Chyba č") << QString::fromUtf8("Chyba č.");
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TTimerErrorBoxTest::errorBoxText()

@@ -138,8 +138,7 @@ void TDesktopTest::dropDownOpensBesideItsButton()
     });
     Session.Screenshot().save(QStringLiteral("desktop_%1_dropdown.png").arg(qEnvironmentVariable("ZORVAK_DESKTOP")));
     QVERIFY2(Opened, "no drop-down on the screen");
-    QVERIFY2(Found == Expected, qPrintable(QStringLiteral("the drop-down is %1, not %2 beside \"Obtížnost\"")
-                                               .arg(Describe(Found), Describe(Expected))));
+    QVERIFY2(Found == Expected, qPrintable(QStringLiteral("the drop-down is %1, not %2 beside \"Obtížnost\"").arg(Describe(Found), Describe(Expected))));
     if (!Session.Wayland()) {
         // Not managed: no frame, no taskbar entry, no call for attention.
         const quint64 DropDown = Session.WaitForWindow(QStringLiteral("ExplorerPopup"));
@@ -164,8 +163,7 @@ void TDesktopTest::SecondaryWindow(const TSecondary& Which)
         Found = TXSession::FindPanelWindow(Session.Screenshot(), Which.Size);
         return Found.isValid();
     });
-    Session.Screenshot().save(QStringLiteral("desktop_%1_%2.png").arg(qEnvironmentVariable("ZORVAK_DESKTOP"),
-                                                                     QString::fromLatin1(Which.Name)));
+    Session.Screenshot().save(QStringLiteral("desktop_%1_%2.png").arg(qEnvironmentVariable("ZORVAK_DESKTOP"), QString::fromLatin1(Which.Name)));
     QVERIFY2(Shown, qPrintable(QStringLiteral("%1 is not on the screen").arg(QString::fromLatin1(Which.Name))));
 
     if (Session.Wayland()) {
@@ -216,10 +214,8 @@ void TDesktopTest::SecondaryWindow(const TSecondary& Which)
     const bool Hidden = TXSession::WaitUntil([&] { return TXSession::FindPanelWindow(Session.Screenshot(), Which.Size) != Found; },
                                              1500);
     if (Hidden)
-        Session.Screenshot().save(QStringLiteral("desktop_%1_%2_hidden.png").arg(qEnvironmentVariable("ZORVAK_DESKTOP"),
-                                                                                QString::fromLatin1(Which.Name)));
-    QVERIFY2(!Hidden, qPrintable(QStringLiteral("%1 went behind the main window after a click on it")
-                                     .arg(QString::fromLatin1(Which.Name))));
+        Session.Screenshot().save(QStringLiteral("desktop_%1_%2_hidden.png").arg(qEnvironmentVariable("ZORVAK_DESKTOP"), QString::fromLatin1(Which.Name)));
+    QVERIFY2(!Hidden, qPrintable(QStringLiteral("%1 went behind the main window after a click on it").arg(QString::fromLatin1(Which.Name))));
 
     Session.Click(Found.topLeft() + Which.Closer);
     QVERIFY2(TXSession::WaitUntil([&] { return !TXSession::FindPanelWindow(Session.Screenshot(), Which.Size).isValid(); }),

@@ -150,7 +150,8 @@ bool TXSession::StartDesktop()
             return FDesktopProcess.state() == QProcess::Running
                 && Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                        .contains("window id");
-        }, StartMs);
+        },
+                                  StartMs);
         if (!Up) {
             FError = QStringLiteral("openbox did not come up: ") + QString::fromLocal8Bit(FDesktopProcess.readAll());
             return false;
@@ -177,9 +178,7 @@ bool TXSession::StartDesktop()
     FBusAddress = QString::fromLatin1(Address.trimmed());
     Environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBusAddress);
     FDesktopProcess.setProcessEnvironment(Environment);
-    FDesktopProcess.start(QStringLiteral("mutter"), {QStringLiteral("--nested"), QStringLiteral("--wayland"),
-                                                     QStringLiteral("--no-x11"),
-                                                     QStringLiteral("--wayland-display=") + WaylandSocket});
+    FDesktopProcess.start(QStringLiteral("mutter"), {QStringLiteral("--nested"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"), QStringLiteral("--wayland-display=") + WaylandSocket});
     FDesktopProcess.waitForStarted(StartMs);
     const QString Socket = RuntimeFolder() + QLatin1Char('/') + WaylandSocket;
     const bool Up = WaitUntil([&] { return FDesktopProcess.state() == QProcess::Running && QFile::exists(Socket); },
@@ -307,18 +306,17 @@ quint64 TXSession::WaitForWindow(const QString& Title, int TimeoutMs)
             return true;
         // The program's windows by their role (WM_WINDOW_ROLE), which xdotool does not search.
         const QByteArray Role = "\"" + Title.toUtf8() + "\"";
-        for (const QByteArray& Id : Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                   QStringLiteral("--classname"), QStringLiteral("^zorvak$")})
+        for (const QByteArray& Id : Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("^zorvak$")})
                                         .split('\n')) {
-            const QByteArray Text = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(Id.trimmed()),
-                                                                  QStringLiteral("WM_WINDOW_ROLE")});
+            const QByteArray Text = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(Id.trimmed()), QStringLiteral("WM_WINDOW_ROLE")});
             if (!Id.trimmed().isEmpty() && Text.trimmed().endsWith(Role)) {
                 Found = Id.trimmed().toULongLong();
                 return true;
             }
         }
         return false;
-    }, TimeoutMs);
+    },
+              TimeoutMs);
     return Found;
 }
 
@@ -340,8 +338,7 @@ QRect TXSession::WindowGeometry(quint64 Window)
 quint64 TXSession::TransientFor(quint64 Window)
 {
     // "WM_TRANSIENT_FOR(WINDOW): window id # 0x200005"
-    const QByteArray Text = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window),
-                                                          QStringLiteral("WM_TRANSIENT_FOR")});
+    const QByteArray Text = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window), QStringLiteral("WM_TRANSIENT_FOR")});
     const qsizetype Hash = Text.indexOf('#');
     return Hash < 0 ? 0 : Text.mid(Hash + 1).trimmed().toULongLong(nullptr, 16);
 }
@@ -349,8 +346,7 @@ quint64 TXSession::TransientFor(quint64 Window)
 QList<QSize> TXSession::IconSizes(quint64 Window)
 {
     // "\tIcon (48 x 48):" before each picture.
-    const QString Text = QString::fromLatin1(Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window),
-                                                                           QStringLiteral("_NET_WM_ICON")}));
+    const QString Text = QString::fromLatin1(Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window), QStringLiteral("_NET_WM_ICON")}));
     QList<QSize> Sizes;
     static const QRegularExpression Heading(QStringLiteral("Icon \\((\\d+) x (\\d+)\\)"));
     for (auto Match = Heading.globalMatch(Text); Match.hasNext();) {

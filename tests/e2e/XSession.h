@@ -21,7 +21,9 @@
 
 #include <functional>
 
-enum class TDesktop { Bare, Openbox, Mutter };
+enum class TDesktop { Bare,
+                      Openbox,
+                      Mutter };
 
 class TXSession {
 public:

@@ -149,7 +149,7 @@ void ButtonLooks()
     const auto NoDisabled = [](TJetButton* B) { SetButtonPictures(B, false); };
     Save(Strip({{"OK up", Render<TJetButton>({"", true, false, "rest"}, "OK", NoDisabled)},
                 {"OK down", Render<TJetButton>({"", true, false, "pressed"}, "OK", NoDisabled)}}),
-        "ok_button");
+         "ok_button");
 }
 
 void ToggleLooks()
@@ -157,9 +157,9 @@ void ToggleLooks()
     const auto Pictures = [](TJetCheckbox* T) { SetTogglePictures(T, true); };
     std::vector<std::pair<QString, QImage>> Looks;
     for (const TLook& Look :
-        {TLook{"unchecked", true, false, "rest"}, TLook{"over", true, false, "over"},
-            TLook{"pressed", true, false, "pressed"}, TLook{"checked", true, true, "rest"},
-            TLook{"checked, over", true, true, "over"}, TLook{"disabled", false, false, "rest"}})
+         {TLook{"unchecked", true, false, "rest"}, TLook{"over", true, false, "over"},
+          TLook{"pressed", true, false, "pressed"}, TLook{"checked", true, true, "rest"},
+          TLook{"checked, over", true, true, "over"}, TLook{"disabled", false, false, "rest"}})
         Looks.emplace_back(Look.Name, Render<TJetCheckbox>(Look, "Pauza", Pictures));
     Save(Strip(Looks), "toggle");
 }

@@ -32,10 +32,7 @@ struct TInfoWindows {
     QPoint On(const QString& Element)
     {
         const std::map<QString, const TGraphicControl*> Elements{
-            {"heading", Help.Heading}, {"subheading", Help.Subheading},
-            {"text block 1", Help.TextBlocks[0]}, {"text block 3", Help.TextBlocks[2]},
-            {"text block 5", Help.TextBlocks[4]}, {"picture", About.Picture},
-            {"title", About.Title}, {"author", About.Author}};
+            {"heading", Help.Heading}, {"subheading", Help.Subheading}, {"text block 1", Help.TextBlocks[0]}, {"text block 3", Help.TextBlocks[2]}, {"text block 5", Help.TextBlocks[4]}, {"picture", About.Picture}, {"title", About.Title}, {"author", About.Author}};
         return Elements.at(Element)->BoundsRect().center();
     }
 };
@@ -77,20 +74,34 @@ void THelpAboutTest::clickAnywhereCloses_data()
     QTest::addColumn<Qt::MouseButton>("Button");
     QTest::addColumn<bool>("Closes");
 
-    QTest::newRow("help: a word of the text") << "help" << "text block 1" << QPoint() << Qt::LeftButton << true;
-    QTest::newRow("help: black text") << "help" << "text block 3" << QPoint() << Qt::LeftButton << true;
-    QTest::newRow("help: author's address") << "help" << "text block 5" << QPoint() << Qt::LeftButton << true;
-    QTest::newRow("help: heading") << "help" << "heading" << QPoint() << Qt::LeftButton << true;
-    QTest::newRow("help: grey subheading") << "help" << "subheading" << QPoint() << Qt::LeftButton << true;
-    QTest::newRow("help: bare panel") << "help" << "" << QPoint(250, 20) << Qt::LeftButton << true;
-    QTest::newRow("help: first pixel inside the line") << "help" << "" << QPoint(0, 0) << Qt::LeftButton << true;
-    QTest::newRow("help: last pixel inside the line") << "help" << "" << QPoint(286, 430) << Qt::LeftButton << true;
-    QTest::newRow("help: right button") << "help" << "text block 1" << QPoint() << Qt::RightButton << false;
-    QTest::newRow("about: picture") << "about" << "picture" << QPoint() << Qt::LeftButton << true;
-    QTest::newRow("about: title") << "about" << "title" << QPoint() << Qt::LeftButton << true;
-    QTest::newRow("about: author") << "about" << "author" << QPoint() << Qt::LeftButton << true;
-    QTest::newRow("about: bare panel") << "about" << "" << QPoint(200, 100) << Qt::LeftButton << true;
-    QTest::newRow("about: right button") << "about" << "" << QPoint(200, 100) << Qt::RightButton << false;
+    QTest::newRow("help: a word of the text") << "help"
+                                              << "text block 1" << QPoint() << Qt::LeftButton << true;
+    QTest::newRow("help: black text") << "help"
+                                      << "text block 3" << QPoint() << Qt::LeftButton << true;
+    QTest::newRow("help: author's address") << "help"
+                                            << "text block 5" << QPoint() << Qt::LeftButton << true;
+    QTest::newRow("help: heading") << "help"
+                                   << "heading" << QPoint() << Qt::LeftButton << true;
+    QTest::newRow("help: grey subheading") << "help"
+                                           << "subheading" << QPoint() << Qt::LeftButton << true;
+    QTest::newRow("help: bare panel") << "help"
+                                      << "" << QPoint(250, 20) << Qt::LeftButton << true;
+    QTest::newRow("help: first pixel inside the line") << "help"
+                                                       << "" << QPoint(0, 0) << Qt::LeftButton << true;
+    QTest::newRow("help: last pixel inside the line") << "help"
+                                                      << "" << QPoint(286, 430) << Qt::LeftButton << true;
+    QTest::newRow("help: right button") << "help"
+                                        << "text block 1" << QPoint() << Qt::RightButton << false;
+    QTest::newRow("about: picture") << "about"
+                                    << "picture" << QPoint() << Qt::LeftButton << true;
+    QTest::newRow("about: title") << "about"
+                                  << "title" << QPoint() << Qt::LeftButton << true;
+    QTest::newRow("about: author") << "about"
+                                   << "author" << QPoint() << Qt::LeftButton << true;
+    QTest::newRow("about: bare panel") << "about"
+                                       << "" << QPoint(200, 100) << Qt::LeftButton << true;
+    QTest::newRow("about: right button") << "about"
+                                         << "" << QPoint(200, 100) << Qt::RightButton << false;
 }
 
 void THelpAboutTest::clickAnywhereCloses()

@@ -7,8 +7,7 @@
 // The themed icons must be the game's icon enlarged by whole factors, every
 // source pixel a solid square block, centred on transparency where the size is
 // no whole multiple; any smoothing, shift or lost pixel shows up here.
-class TIconsTest : public QObject
-{
+class TIconsTest : public QObject {
     Q_OBJECT
 
 private:
@@ -54,7 +53,9 @@ private slots:
                 const QRgb Expected = Source.pixel((X - Offset) / Factor, (Y - Offset) / Factor);
                 if (Actual != Expected)
                     QFAIL(qPrintable(QStringLiteral("pixel (%1,%2) is #%3, expected #%4")
-                                         .arg(X).arg(Y).arg(Actual, 8, 16, QLatin1Char('0'))
+                                         .arg(X)
+                                         .arg(Y)
+                                         .arg(Actual, 8, 16, QLatin1Char('0'))
                                          .arg(Expected, 8, 16, QLatin1Char('0'))));
             }
     }

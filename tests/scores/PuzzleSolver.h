@@ -59,7 +59,10 @@ inline TLayout AfterArrow(const TLayout& Layout, int Size, TArrowDirection Arrow
 inline std::vector<TArrowDirection> Solve(const TLayout& Start, int Size)
 {
     const TLayout Goal = Solved(Size);
-    struct TStep { TLayout From; TArrowDirection Arrow; };
+    struct TStep {
+        TLayout From;
+        TArrowDirection Arrow;
+    };
     std::unordered_map<TLayout, TStep> Reached{{Start, {Start, TArrowDirection::Left}}};
     std::deque<TLayout> Queue{Start};
     while (!Queue.empty() && !Reached.count(Goal)) {

@@ -55,14 +55,12 @@ QStringList WithRow(int Size, const QString& Name, const QString& Time)
 
 QString StoredName(int Size)
 {
-    return QString::fromStdString(TSettingsStore("zorvak.ini").ReadString(
-        "options", std::string("best") + BestRowLetter(Size), "<none>"));
+    return QString::fromStdString(TSettingsStore("zorvak.ini").ReadString("options", std::string("best") + BestRowLetter(Size), "<none>"));
 }
 
 int StoredTime(int Size)
 {
-    return TSettingsStore("zorvak.ini").ReadInteger(
-        "options", std::string("best") + BestRowLetter(Size) + "i", -12345);
+    return TSettingsStore("zorvak.ini").ReadInteger("options", std::string("best") + BestRowLetter(Size) + "i", -12345);
 }
 
 // Caret moves typed into the name box: < and > move the caret, { and } extend the selection
@@ -312,10 +310,14 @@ void TRecordWindowsTest::laterRecordKeepsNameCaretAndSelection_data()
     QTest::addColumn<QString>("Selected");
     QTest::addColumn<QString>("AfterTyping");
 
-    QTest::newRow("caret left at the end") << "" << 4 << "" << "JanaX";
-    QTest::newRow("caret moved left") << "<<" << 2 << "" << "JaXna";
-    QTest::newRow("selection made rightwards") << "h}}" << 2 << "Ja" << "Xna";
-    QTest::newRow("selection made leftwards") << "{{" << 2 << "na" << "JaX";
+    QTest::newRow("caret left at the end") << "" << 4 << ""
+                                           << "JanaX";
+    QTest::newRow("caret moved left") << "<<" << 2 << ""
+                                      << "JaXna";
+    QTest::newRow("selection made rightwards") << "h}}" << 2 << "Ja"
+                                               << "Xna";
+    QTest::newRow("selection made leftwards") << "{{" << 2 << "na"
+                                              << "JaX";
 }
 
 void TRecordWindowsTest::laterRecordKeepsNameCaretAndSelection()
@@ -367,10 +369,13 @@ void TRecordWindowsTest::failedWritesAtOk_data()
     QTest::addColumn<bool>("NameStored");
 
     QTest::newRow("a folder where the file belongs")
-        << "folder" << "Failed to create key options." << false;
+        << "folder"
+        << "Failed to create key options." << false;
     QTest::newRow("a file where the folder belongs")
-        << "file" << "Failed to create key options." << false;
-    QTest::newRow("no room for the name") << "full" << "Failed to set data for 'BestS'" << false;
+        << "file"
+        << "Failed to create key options." << false;
+    QTest::newRow("no room for the name") << "full"
+                                          << "Failed to set data for 'BestS'" << false;
     QTest::newRow("no room for the time") << "room for the name"
                                           << "Failed to set data for 'BestSi'" << true;
 }
@@ -446,9 +451,7 @@ void TRecordWindowsTest::bestWindowClicks()
 
     TRecordRun Run;
     TBestForm& Best = Run.Best;
-    const std::map<QString, TLabel*> Labels{{"Label1", Best.Label1}, {"Label3", Best.Label3},
-                                           {"Label6", Best.Label6}, {"LehkaNLabel", Best.LehkaNLabel},
-                                           {"TezkaCLabel", Best.TezkaCLabel}};
+    const std::map<QString, TLabel*> Labels{{"Label1", Best.Label1}, {"Label3", Best.Label3}, {"Label6", Best.Label6}, {"LehkaNLabel", Best.LehkaNLabel}, {"TezkaCLabel", Best.TezkaCLabel}};
     QPoint Client = Bare;
     if (!Target.isEmpty())
         Client = Labels.at(Target)->BoundsRect().center();

@@ -54,7 +54,10 @@ private:
 // The finished game's size and seconds come from Size and Seconds.
 class TRecordRun {
 public:
-    TRecordRun() : Store("zorvak.ini"), Best(&Store), Zadej(&Store, &Best)
+    TRecordRun()
+        : Store("zorvak.ini")
+        , Best(&Store)
+        , Zadej(&Store, &Best)
     {
         Zadej.BoardSize = [this] { return Size; };
         Zadej.ElapsedSeconds = [this] { return Seconds; };

@@ -25,15 +25,14 @@ std::string Written(const std::string& Text, const std::string& Section, const s
 
 } // namespace
 
-class TIniTextTest : public QObject
-{
+class TIniTextTest : public QObject {
     Q_OBJECT
 
 private slots:
     void integers_data()
     {
         QTest::addColumn<QByteArray>("Text");
-        QTest::addColumn<int>("Expected");   // -999: no number
+        QTest::addColumn<int>("Expected"); // -999: no number
         const int D = -999;
         QTest::newRow("plain") << QByteArray("5") << 5;
         QTest::newRow("leading spaces") << QByteArray("   5") << 5;
@@ -146,9 +145,11 @@ private slots:
         QTest::addColumn<QByteArray>("After");
         const QByteArray Mark("\xEF\xBB\xBF");
         QTest::newRow("empty") << QByteArray() << QByteArray("options") << QByteArray("[options]\nBestL=Eva\n");
-        QTest::newRow("mark, new value") << Mark + "[options]\nobtiz=4\n" << QByteArray("options")
+        QTest::newRow("mark, new value") << Mark + "[options]\nobtiz=4\n"
+                                         << QByteArray("options")
                                          << Mark + "[options]\nobtiz=4\nBestL=Eva\n";
-        QTest::newRow("mark, new section") << Mark + "[x]\na=1\n" << QByteArray("options")
+        QTest::newRow("mark, new section") << Mark + "[x]\na=1\n"
+                                           << QByteArray("options")
                                            << Mark + "[x]\na=1\n\n[options]\nBestL=Eva\n";
         QTest::newRow("mark only") << Mark << QByteArray("options") << Mark + "[options]\nBestL=Eva\n";
         QTest::newRow("CRLF, new value") << QByteArray("[options]\r\nobtiz=4\r\n[x]\r\n") << QByteArray("options")
@@ -185,7 +186,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("Section");
         QTest::addColumn<QByteArray>("Name");
-        QTest::addColumn<QByteArray>("Header");   // how the section's header is written
+        QTest::addColumn<QByteArray>("Header"); // how the section's header is written
         QTest::newRow("plain") << QByteArray("colors") << QByteArray("bg") << QByteArray("[colors]");
         QTest::newRow("bracket inside") << QByteArray("a]b") << QByteArray("x") << QByteArray("[a]b]");
         QTest::newRow("ends with bracket") << QByteArray("a]") << QByteArray("x") << QByteArray("[a]]");

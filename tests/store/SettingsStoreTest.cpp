@@ -99,8 +99,7 @@ bool ExitedCleanly(pid_t Child)
 }
 
 // Lets a write fail for want of space without filling a real disk.
-class TFileSizeLimit
-{
+class TFileSizeLimit {
 public:
     explicit TFileSizeLimit(rlim_t Bytes)
     {
@@ -115,6 +114,7 @@ public:
         ::setrlimit(RLIMIT_FSIZE, &FOld);
         std::signal(SIGXFSZ, FOldHandler);
     }
+
 private:
     rlimit FOld{};
     void (*FOldHandler)(int) = nullptr;
@@ -122,7 +122,7 @@ private:
 
 struct stat StatOf(const QString& Path, bool FollowLinks = true)
 {
-    struct stat Info{};
+    struct stat Info = {};
     const QByteArray Name = Path.toLocal8Bit();
     if ((FollowLinks ? ::stat(Name.constData(), &Info) : ::lstat(Name.constData(), &Info)) != 0)
         Info.st_ino = 0;
@@ -150,8 +150,7 @@ qint64 BytesRead()
 
 // Another process that holds the store's write lock until released, or for five
 // seconds at most, so that a writer that waits without limit still comes back.
-class TLockHolder
-{
+class TLockHolder {
 public:
     explicit TLockHolder(const QString& LockPath)
     {
@@ -197,10 +196,10 @@ private:
 };
 
 // A small tmpfs of its own that can be made read-only; needs the right to mount.
-class TScratchMount
-{
+class TScratchMount {
 public:
-    explicit TScratchMount(const QString& Path) : FPath(Path.toLocal8Bit())
+    explicit TScratchMount(const QString& Path)
+        : FPath(Path.toLocal8Bit())
     {
         QDir().mkpath(Path);
         FMounted = ::mount("zorvak-test", FPath.constData(), "tmpfs", 0, "size=1m") == 0;
@@ -226,8 +225,8 @@ private:
 bool RunTool(const QString& Tool, const QStringList& Arguments, QString& Output)
 {
     const QString Program = QStandardPaths::findExecutable(Tool).isEmpty()
-                                ? QStandardPaths::findExecutable(Tool, {"/usr/sbin", "/sbin"})
-                                : QStandardPaths::findExecutable(Tool);
+        ? QStandardPaths::findExecutable(Tool, {"/usr/sbin", "/sbin"})
+        : QStandardPaths::findExecutable(Tool);
     if (Program.isEmpty()) {
         Output = Tool + " is not installed";
         return false;
@@ -242,10 +241,10 @@ bool RunTool(const QString& Tool, const QStringList& Arguments, QString& Output)
 // An ext4 with one-second timestamps (128-byte inodes) on a loop device of its
 // own, mounted below Folder; needs root. The device is detached as soon as it is
 // mounted, so the unmount frees it.
-class TCoarseExt4
-{
+class TCoarseExt4 {
 public:
-    explicit TCoarseExt4(const QString& Folder) : FPath((Folder + "/ext4").toLocal8Bit())
+    explicit TCoarseExt4(const QString& Folder)
+        : FPath((Folder + "/ext4").toLocal8Bit())
     {
         const QString Image = Folder + "/ext4.img";
         QString Output;
@@ -328,8 +327,7 @@ const char FileWrittenBefore[] =
 
 } // namespace
 
-class TSettingsStoreTest : public QObject
-{
+class TSettingsStoreTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> FTemp;
@@ -428,11 +426,16 @@ private slots:
         QTest::addColumn<bool>("Set");
         QTest::addColumn<QString>("Config");
         QTest::addColumn<QString>("Expected");
-        QTest::newRow("set") << true << "/elsewhere/cfg" << "/elsewhere/cfg/zorvak.ini";
-        QTest::newRow("trailing slash") << true << "/elsewhere/cfg/" << "/elsewhere/cfg/zorvak.ini";
-        QTest::newRow("unset") << false << "" << "HOME/.config/zorvak.ini";
-        QTest::newRow("empty") << true << "" << "HOME/.config/zorvak.ini";
-        QTest::newRow("relative is ignored") << true << "cfg" << "HOME/.config/zorvak.ini";
+        QTest::newRow("set") << true << "/elsewhere/cfg"
+                             << "/elsewhere/cfg/zorvak.ini";
+        QTest::newRow("trailing slash") << true << "/elsewhere/cfg/"
+                                        << "/elsewhere/cfg/zorvak.ini";
+        QTest::newRow("unset") << false << ""
+                               << "HOME/.config/zorvak.ini";
+        QTest::newRow("empty") << true << ""
+                               << "HOME/.config/zorvak.ini";
+        QTest::newRow("relative is ignored") << true << "cfg"
+                                             << "HOME/.config/zorvak.ini";
     }
 
     void folderFollowsTheXdgRule()
@@ -443,8 +446,7 @@ private slots:
         const QString Home = FTemp->path() + "/home";
         qputenv("HOME", Home.toUtf8());
         if (Set)
-            qputenv("XDG_CONFIG_HOME", Config.startsWith('/') ? (FTemp->path() + Config).toUtf8()
-                                                              : Config.toUtf8());
+            qputenv("XDG_CONFIG_HOME", Config.startsWith('/') ? (FTemp->path() + Config).toUtf8() : Config.toUtf8());
         else
             qunsetenv("XDG_CONFIG_HOME");
         Expected = Expected.startsWith("HOME") ? Home + Expected.mid(4) : FTemp->path() + Expected;
@@ -483,11 +485,26 @@ private slots:
         QTest::addColumn<QString>("ReadSection");
         QTest::addColumn<QString>("ReadName");
         QTest::addColumn<bool>("Found");
-        QTest::newRow("best result") << "options" << "BestL" << "options" << "bestL" << true;
-        QTest::newRow("window position") << "OPTIONS" << "topa" << "options" << "TOPA" << true;
-        QTest::newRow("mixed") << "oPtIoNs" << "ObTiZ" << "OpTiOnS" << "oBtIz" << true;
-        QTest::newRow("other section") << "options" << "obtiz" << "option" << "obtiz" << false;
-        QTest::newRow("other name") << "options" << "BestL" << "options" << "bestLi" << false;
+        QTest::newRow("best result") << "options"
+                                     << "BestL"
+                                     << "options"
+                                     << "bestL" << true;
+        QTest::newRow("window position") << "OPTIONS"
+                                         << "topa"
+                                         << "options"
+                                         << "TOPA" << true;
+        QTest::newRow("mixed") << "oPtIoNs"
+                               << "ObTiZ"
+                               << "OpTiOnS"
+                               << "oBtIz" << true;
+        QTest::newRow("other section") << "options"
+                                       << "obtiz"
+                                       << "option"
+                                       << "obtiz" << false;
+        QTest::newRow("other name") << "options"
+                                    << "BestL"
+                                    << "options"
+                                    << "bestLi" << false;
     }
 
     void namesIgnoreCase()
@@ -765,7 +782,7 @@ private slots:
             return Spawn([&] {
                 ::close(Gate[1]);
                 char Byte;
-                (void)::read(Gate[0], &Byte, 1);   // both start together
+                (void)::read(Gate[0], &Byte, 1); // both start together
                 TSettingsStore Store(StoreName);
                 for (int I = 0; I < Count; ++I) {
                     WriteOnceTheLockIsFree([&] { Store.WriteInteger("options", Prefix + "last", I); });
@@ -793,7 +810,7 @@ private slots:
     void readersAndKilledWritersSeeOnlyWholeFiles()
     {
         const int Values = 10;
-        const std::string Pad(64 * 1024, 'p');   // makes each rewrite take a while
+        const std::string Pad(64 * 1024, 'p'); // makes each rewrite take a while
         auto Name = [](int J) { return "v" + std::to_string(J); };
         TSettingsStore Store(StoreName);
         Store.WriteString("options", "pad", Pad);
@@ -1013,7 +1030,8 @@ private slots:
             QVERIFY(ExitedCleanly(Spawn([] { TSettingsStore(StoreName).WriteInteger("options", "obtiz", 5); })));
         } else if (Change.startsWith("in place")) {
             std::fstream(IniPath().toStdString(), std::ios::in | std::ios::out | std::ios::binary)
-                .seekp(16) << '5';
+                    .seekp(16)
+                << '5';
             timespec Times[2] = {Before.st_atim, Before.st_mtim};
             if (Change == "in place" && ++Times[1].tv_nsec == 1000000000) {
                 Times[1].tv_nsec = 0;
@@ -1023,7 +1041,8 @@ private slots:
         } else if (Change == "replaced") {
             SetFileBytes(IniPath() + ".new", "[options]\nobtiz=5\n");
             QVERIFY(::rename((IniPath() + ".new").toLocal8Bit().constData(),
-                             IniPath().toLocal8Bit().constData()) == 0);
+                             IniPath().toLocal8Bit().constData())
+                    == 0);
         } else if (Change == "grown") {
             std::ofstream(IniPath().toStdString(), std::ios::app | std::ios::binary) << "[OPTIONS]\nbestLi=5\n";
             QCOMPARE(Store.ReadInteger("options", "bestLi", 0), 5);
@@ -1075,7 +1094,7 @@ private slots:
             Other.WriteString("options", "BestL", "Ivo");
             const struct stat Replaced = StatOf(QString::fromStdString(This.FileName()));
             SetUp = Replaced.st_ino == Read.st_ino && Replaced.st_size == Read.st_size
-                    && Replaced.st_mtim.tv_sec == Read.st_mtim.tv_sec && Replaced.st_mtim.tv_nsec == 0;
+                && Replaced.st_mtim.tv_sec == Read.st_mtim.tv_sec && Replaced.st_mtim.tv_nsec == 0;
             if (!SetUp)
                 continue;
             if (ReadFirst)
@@ -1088,7 +1107,7 @@ private slots:
 
     void writesGoThroughSymlinks_data()
     {
-        QTest::addColumn<QStringList>("Links");   // link name, its text; the last one is the file
+        QTest::addColumn<QStringList>("Links"); // link name, its text; the last one is the file
         QTest::addColumn<bool>("TargetExists");
         QTest::newRow("absolute") << QStringList{"zorvak.ini", "ABS/dots/zorvak.ini"} << true;
         QTest::newRow("relative") << QStringList{"zorvak.ini", "../../dots/zorvak.ini"} << true;
@@ -1110,7 +1129,8 @@ private slots:
             QString Text = Links[I + 1];
             Text.replace("ABS", FTemp->path());
             QVERIFY(::symlink(Text.toLocal8Bit().constData(),
-                              (Folder() + "/" + Links[I]).toLocal8Bit().constData()) == 0);
+                              (Folder() + "/" + Links[I]).toLocal8Bit().constData())
+                    == 0);
         }
         const QString LinkBefore = LinkText(IniPath());
 
@@ -1251,7 +1271,6 @@ private slots:
             QCOMPARE(Store.ReadInteger("options", "obtiz", 0), 4);
         }
     }
-
 };
 
 QTEST_APPLESS_MAIN(TSettingsStoreTest)

@@ -8,16 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-class TStoreFileTest : public QObject
-{
+class TStoreFileTest : public QObject {
     Q_OBJECT
 
 private slots:
     void identitySettlesAfterTheTick_data()
     {
-        QTest::addColumn<long>("ModifiedNs");   // within its second
+        QTest::addColumn<long>("ModifiedNs"); // within its second
         QTest::addColumn<long>("ChangedNs");
-        QTest::addColumn<qint64>("AgeMs");      // from the modification to the look
+        QTest::addColumn<qint64>("AgeMs"); // from the modification to the look
         QTest::addColumn<bool>("Settled");
         QTest::newRow("fine times, just now") << 123456789L << 123456789L << qint64(0) << false;
         QTest::newRow("fine times, 20 ms") << 123456789L << 123456789L << qint64(20) << false;
