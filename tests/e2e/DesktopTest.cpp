@@ -42,29 +42,6 @@ const TSecondary BestPlayers{"BestForm", BestButon, QSize(305, 177), QPoint(6, 1
 const TSecondary Help{"HelpForm", HelpButon, QSize(289, 433), QPoint(144, 216)};
 const TSecondary About{"AboutForm", AboutButon, QSize(217, 113), QPoint(108, 56)};
 
-// The blank cell of a 3 x 3 board as the screen shows it: the one cell of a single colour;
-// (-1, -1) if there is not exactly one.
-QPoint BlankCell(const QImage& Board)
-{
-    constexpr int Size = 3;
-    const int Cell = (200 - (Size - 1) * 2) / Size;
-    QPoint Blank(-1, -1);
-    for (int Row = 0; Row < Size; ++Row)
-        for (int Col = 0; Col < Size; ++Col) {
-            const QImage Face = Board.copy(Col * (Cell + 2), Row * (Cell + 2), Cell, Cell);
-            bool Plain = true;
-            for (int Y = 0; Y < Face.height() && Plain; ++Y)
-                for (int X = 0; X < Face.width() && Plain; ++X)
-                    Plain = Face.pixel(X, Y) == Face.pixel(0, 0);
-            if (Plain) {
-                if (Blank.x() >= 0)
-                    return QPoint(-1, -1);
-                Blank = QPoint(Col, Row);
-            }
-        }
-    return Blank;
-}
-
 QString Describe(const QRect& Rect)
 {
     return QStringLiteral("%1 x %2 at (%3, %4)").arg(Rect.width()).arg(Rect.height()).arg(Rect.x()).arg(Rect.y());
@@ -151,7 +128,7 @@ void TDesktopTest::dropDownOpensBesideItsButton()
     QVERIFY2(TXSession::WaitUntil([&] { return !TXSession::FindPanelWindow(Session.Screenshot(), Expected.size()).isValid(); }),
              "choosing \"Lehká\" left the drop-down open");
     // A game runs, so a new one is shuffled at 3 x 3.
-    QVERIFY2(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea)).x() >= 0; }), "no 3 x 3 board");
+    QVERIFY2(TXSession::WaitUntil([&] { return TXSession::BlankCell(Shot(BoardArea), 3).x() >= 0; }), "no 3 x 3 board");
     ArrowMovesATile();
 }
 
@@ -227,12 +204,12 @@ void TDesktopTest::SecondaryWindow(const TSecondary& Which)
 void TDesktopTest::ArrowMovesATile()
 {
     Session.MoveMouse(MainRect().bottomRight() + QPoint(40, 40));
-    const QPoint Blank = BlankCell(Shot(BoardArea));
+    const QPoint Blank = TXSession::BlankCell(Shot(BoardArea), 3);
     QVERIFY2(Blank.x() >= 0, "no 3 x 3 board");
     const bool Left = Blank.x() < 2;
     Session.Key(Left ? QStringLiteral("Left") : QStringLiteral("Right"));
     const QPoint Moved = Blank + QPoint(Left ? 1 : -1, 0);
-    QVERIFY2(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea)) == Moved; }), "the arrow moved no tile");
+    QVERIFY2(TXSession::WaitUntil([&] { return TXSession::BlankCell(Shot(BoardArea), 3) == Moved; }), "the arrow moved no tile");
 }
 
 void TDesktopTest::konecEnds()

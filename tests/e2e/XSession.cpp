@@ -396,6 +396,26 @@ QRect TXSession::FindPanelWindow(const QImage& Shot, QSize Size)
     return {};
 }
 
+QPoint TXSession::BlankCell(const QImage& Board, int Size)
+{
+    const int Cell = (200 - (Size - 1) * 2) / Size;
+    QPoint Blank(-1, -1);
+    for (int Row = 0; Row < Size; ++Row)
+        for (int Col = 0; Col < Size; ++Col) {
+            const QImage Face = Board.copy(Col * (Cell + 2), Row * (Cell + 2), Cell, Cell);
+            bool Plain = true;
+            for (int Y = 0; Y < Face.height() && Plain; ++Y)
+                for (int X = 0; X < Face.width() && Plain; ++X)
+                    Plain = Face.pixel(X, Y) == Face.pixel(0, 0);
+            if (Plain) {
+                if (Blank.x() >= 0)
+                    return QPoint(-1, -1);
+                Blank = QPoint(Col, Row);
+            }
+        }
+    return Blank;
+}
+
 void TXSession::MoveMouse(QPoint At)
 {
     Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(At.x()), QString::number(At.y())});

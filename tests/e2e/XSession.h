@@ -104,6 +104,9 @@ public:
     // A window of that size drawn as a flat panel (a black line around the face colour) on a
     // screenshot; empty if there is none.
     static QRect FindPanelWindow(const QImage& Shot, QSize Size);
+    // The blank cell of a board of Size cells a side, as a screenshot of the board's 200 x 200
+    // pixels shows it: the one cell of a single colour; (-1, -1) if there is not exactly one.
+    static QPoint BlankCell(const QImage& Board, int Size);
 
     // Ends the program, then the X server; safe to call more than once.
     void Stop();
