@@ -188,6 +188,8 @@ void TDesktopTest::SecondaryWindow(const TSecondary& Which)
         }
     QVERIFY(Bare.x() >= 0);
     Session.Click(Bare);
+    // Then off both windows, so that a compositor that draws the pointer leaves their edges bare.
+    Session.MoveMouse(MainRect().united(Found).bottomRight() + QPoint(40, 40));
     const bool Hidden = TXSession::WaitUntil([&] { return TXSession::FindPanelWindow(Session.Screenshot(), Which.Size) != Found; },
                                              1500);
     if (Hidden)
