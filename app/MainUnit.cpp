@@ -104,7 +104,6 @@ TMainForm::~TMainForm() = default;
 void TMainForm::CreateControls()
 {
     setWindowTitle(QStringLiteral("Zorvak"));
-    setWindowIcon(AppIcon());
     move(BuiltInLeft, BuiltInTop);
     // Only the two standard controls that are never shown use it.
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));

@@ -24,6 +24,7 @@ int main(int argc, char* argv[])
     // Before the first window: Qt keeps the accessible interface it first made for a window.
     InstallAccessibility(QStringLiteral("Zorvak"));
     InstallPuzzleGameAccessibility();
+    // Every window's icon, made once.
     QApplication::setWindowIcon(AppIcon());
 
     TProgram Program;

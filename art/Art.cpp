@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QPixmap>
 
-#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -39,7 +38,7 @@ QImage LoadPicture(TArtPicture Which)
     }
     const TEmbeddedPicture& Picture = EmbeddedPictures[std::size_t(Which)];
     return QImage(reinterpret_cast<const uchar*>(Picture.Pixels), Picture.Width, Picture.Height,
-                  Picture.Width * 4, QImage::Format_RGB32);
+                  Picture.Width * 4, Which > TArtPicture::Icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
 } // namespace
@@ -47,7 +46,7 @@ QImage LoadPicture(TArtPicture Which)
 QImage ArtPicture(TArtPicture Which)
 {
     // Each picture is decoded once; the controls that show it share its pixels.
-    static std::array<QImage, std::size_t(TArtPicture::Icon) + 1> Pictures;
+    static std::array<QImage, ArtFileNames.size()> Pictures;
     QImage& Picture = Pictures[std::size_t(Which)];
     if (Picture.isNull())
         Picture = LoadPicture(Which);
@@ -61,31 +60,11 @@ QImage PausePicture()
     return Picture;
 }
 
-QImage IconPicture(int Size)
-{
-    const QImage Source = ArtPicture(TArtPicture::Icon).convertToFormat(QImage::Format_ARGB32);
-    if (Size < Source.width() || Size < Source.height())
-        return Source.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const int Factor = std::min(Size / Source.width(), Size / Source.height());
-    const int Left = (Size - Factor * Source.width()) / 2;
-    const int Top = (Size - Factor * Source.height()) / 2;
-    QImage Target(Size, Size, QImage::Format_ARGB32);
-    Target.fill(Qt::transparent);
-    for (int Y = 0; Y < Source.height() * Factor; ++Y) {
-        const auto* From = reinterpret_cast<const QRgb*>(Source.constScanLine(Y / Factor));
-        auto* To = reinterpret_cast<QRgb*>(Target.scanLine(Top + Y));
-        for (int X = 0; X < Source.width() * Factor; ++X)
-            To[Left + X] = From[X / Factor];
-    }
-    return Target;
-}
-
 QIcon AppIcon()
 {
     // From the pixels at hand: an icon made from a file asks every image plugin about it.
-    // The sizes of the installed theme icons.
     QIcon Icon;
-    for (int Size : {32, 48, 64, 128})
-        Icon.addPixmap(QPixmap::fromImage(IconPicture(Size)));
+    for (TArtPicture Size : {TArtPicture::Icon, TArtPicture::Icon48, TArtPicture::Icon64, TArtPicture::Icon128})
+        Icon.addPixmap(QPixmap::fromImage(ArtPicture(Size)));
     return Icon;
 }

@@ -21,22 +21,24 @@ enum class TArtPicture {
     ButtonDown,
     ButtonChecked,
     ButtonDisabled, // 80x25
-    Icon            // 32x32, 256-colour palette
+    Icon,           // 32x32, 256-colour palette
+    // The icon at the sizes of the installed theme icons, for the window system: enlarged by
+    // the largest whole factor that fits, each pixel a square block, centred on a transparent
+    // ground where the size is no multiple of 32.
+    Icon48,
+    Icon64,
+    Icon128
 };
 
-// A lossless picture built into the program: the 24-bit ones as
-// QImage::Format_RGB32, the icon as stored (QImage::Format_Indexed8).
+// A lossless picture built into the program: the 24-bit ones as QImage::Format_RGB32, the
+// icon as stored (QImage::Format_Indexed8), its larger sizes in the form that pixmaps keep,
+// QImage::Format_ARGB32_Premultiplied.
 QImage ArtPicture(TArtPicture Which);
 
 // The picture shown while the game is paused, 200x187, decoded on the first
 // call and kept; a null image if its data cannot be decoded.
 QImage PausePicture();
 
-// The icon at Size x Size pixels: enlarged by the largest whole factor that fits, each of its
-// pixels a square block, centred on a transparent ground where Size is no multiple of 32;
-// below 32 it is smoothly reduced.
-QImage IconPicture(int Size);
-
 // The icon of the program's windows, in the sizes taskbars and switchers ask for, so that none
-// of them has to blur it by scaling.
+// of them has to blur it by scaling. Every size is a built-in picture: nothing is scaled.
 QIcon AppIcon();

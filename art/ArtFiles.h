@@ -7,7 +7,7 @@
 
 // File names of the pictures in art/pictures. The program and the generator both take them
 // from here; the program carries the pause picture in its resources, under ":/art/".
-inline constexpr std::array<const char*, 16> ArtFileNames = {
+inline constexpr std::array<const char*, 19> ArtFileNames = {
     "skin_top_left.png",
     "skin_left.png",
     "skin_bottom_left.png",
@@ -24,8 +24,11 @@ inline constexpr std::array<const char*, 16> ArtFileNames = {
     "button_checked.png",
     "button_disabled.png",
     "icon.png",
+    "icon_48.png",
+    "icon_64.png",
+    "icon_128.png",
 };
-static_assert(ArtFileNames.size() == static_cast<std::size_t>(TArtPicture::Icon) + 1);
+static_assert(ArtFileNames.size() == static_cast<std::size_t>(TArtPicture::Icon128) + 1);
 
 inline constexpr const char* PauseFileName = "pauza.jpg";
 // The lossless pictures' pixels as C++ arrays, which the program is built with.

@@ -23,21 +23,32 @@ namespace {
 
 constexpr int PauseQuality = 90;
 
-QImage DrawPicture(TArtPicture Which)
+// Pictures drawn earlier, in the order of TArtPicture, are at hand: the icon's larger sizes
+// are made from the icon.
+QImage DrawPicture(TArtPicture Which, const std::array<QImage, ArtFileNames.size()>& Earlier)
 {
-    if (Which == TArtPicture::Icon)
+    const QImage& Icon = Earlier[std::size_t(TArtPicture::Icon)];
+    switch (Which) {
+    case TArtPicture::Icon:
         return DrawIconPicture();
-    if (Which >= TArtPicture::ButtonUp)
-        return DrawButtonPicture(Which);
-    return DrawSkinPicture(Which);
+    case TArtPicture::Icon48:
+        return EnlargeIcon(Icon, 48);
+    case TArtPicture::Icon64:
+        return EnlargeIcon(Icon, 64);
+    case TArtPicture::Icon128:
+        return EnlargeIcon(Icon, 128);
+    default:
+        return Which >= TArtPicture::ButtonUp ? DrawButtonPicture(Which) : DrawSkinPicture(Which);
+    }
 }
 
 bool WritePng(const QImage& Picture, const QString& Path)
 {
-    // 24-bit pictures go out as plain RGB so no colour can shift on the way.
+    // 24-bit pictures go out as plain RGB, the icon's larger sizes as RGBA, so that no colour
+    // can shift on the way.
     const QImage Stored = Picture.format() == QImage::Format_Indexed8
         ? Picture
-        : Picture.convertToFormat(QImage::Format_RGB888);
+        : Picture.convertToFormat(Picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB888);
     QImageWriter Writer(Path, "png");
     if (Writer.write(Stored))
         return true;
@@ -69,23 +80,28 @@ void WriteArray(QTextStream& Out, const QString& Declaration, const TValue* Valu
     Out << "\n};\n\n";
 }
 
-// The pictures as QImage wants them at run time: 0xffRRGGBB words for the 24-bit ones, the
-// icon as its 256 colours and its colour indices, a row of 32 bytes each.
+// The pictures as QImage wants them at run time: 0xffRRGGBB words for the 24-bit ones,
+// premultiplied 0xAARRGGBB words for the icon's larger sizes, the icon itself as its 256
+// colours and its colour indices, a row of 32 bytes each.
 QByteArray PixelArrays(const std::array<QImage, ArtFileNames.size()>& Pictures)
 {
     QString Text;
     QTextStream Out(&Text);
     Out << "// Written by zorvak_art_generator with the PNG files beside it; the same pixels.\n\n";
-    for (std::size_t I = 0; I + 1 < Pictures.size(); ++I) {
-        const QImage Picture = Pictures[I].convertToFormat(QImage::Format_RGB32);
+    for (std::size_t I = 0; I < Pictures.size(); ++I) {
+        if (TArtPicture(I) == TArtPicture::Icon)
+            continue;
+        const QImage Picture = Pictures[I].convertToFormat(
+            TArtPicture(I) > TArtPicture::Icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         QList<quint32> Words;
-        for (int Y = 0; Y < Picture.height(); ++Y)
-            for (int X = 0; X < Picture.width(); ++X)
-                Words << Picture.pixel(X, Y);
+        for (int Y = 0; Y < Picture.height(); ++Y) {
+            const auto* Row = reinterpret_cast<const quint32*>(Picture.constScanLine(Y));
+            Words.append(QList<quint32>(Row, Row + Picture.width()));
+        }
         WriteArray(Out, QStringLiteral("static const quint32 %1[%2 * %3]").arg(ArrayName(TArtPicture(I))).arg(Picture.width()).arg(Picture.height()),
                    Words.constData(), int(Words.size()), 8);
     }
-    const QImage& Icon = Pictures.back();
+    const QImage& Icon = Pictures[std::size_t(TArtPicture::Icon)];
     const QList<QRgb> Colours = Icon.colorTable();
     WriteArray(Out, QStringLiteral("static const quint32 icon_colours[%1]").arg(Colours.size()),
                Colours.constData(), int(Colours.size()), 8);
@@ -96,11 +112,11 @@ QByteArray PixelArrays(const std::array<QImage, ArtFileNames.size()>& Pictures)
     WriteArray(Out, QStringLiteral("alignas(4) static const uchar icon_indices[%1 * %2]").arg(Icon.width()).arg(Icon.height()),
                Indices.constData(), int(Indices.size()), 2);
     Out << "struct TEmbeddedPicture {\n    int Width;\n    int Height;\n    const quint32* Pixels;\n};\n\n"
-        << "// The 24-bit pictures in the order of TArtPicture.\n"
+        << "// The pictures in the order of TArtPicture; the icon's are its indices above.\n"
         << "static const TEmbeddedPicture EmbeddedPictures[] = {\n";
-    for (std::size_t I = 0; I + 1 < Pictures.size(); ++I)
+    for (std::size_t I = 0; I < Pictures.size(); ++I)
         Out << "    {" << Pictures[I].width() << ", " << Pictures[I].height() << ", "
-            << ArrayName(TArtPicture(I)) << "},\n";
+            << (TArtPicture(I) == TArtPicture::Icon ? QStringLiteral("nullptr") : ArrayName(TArtPicture(I))) << "},\n";
     Out << "};\n";
     Out.flush();
     return Text.toUtf8();
@@ -128,7 +144,7 @@ int main(int argc, char* argv[])
     std::array<QImage, ArtFileNames.size()> Pictures;
     for (std::size_t I = 0; I < ArtFileNames.size(); ++I) {
         const auto Which = static_cast<TArtPicture>(I);
-        Pictures[I] = DrawPicture(Which);
+        Pictures[I] = DrawPicture(Which, Pictures);
         Written &= WritePng(Pictures[I], Folder.filePath(QLatin1String(ArtFileName(Which))));
     }
     Written &= WriteFile(PixelArrays(Pictures), Folder.filePath(QLatin1String(PixelArraysFileName)));

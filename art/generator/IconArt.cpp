@@ -155,3 +155,17 @@ QImage DrawIconPicture()
     }
     return ToPalette(AverageDown(Large));
 }
+
+QImage EnlargeIcon(const QImage& Icon, int Size)
+{
+    const QImage Source = Icon.convertToFormat(QImage::Format_ARGB32);
+    const int Factor = std::min(Size / Source.width(), Size / Source.height());
+    const int Left = (Size - Factor * Source.width()) / 2;
+    const int Top = (Size - Factor * Source.height()) / 2;
+    QImage Target(Size, Size, QImage::Format_ARGB32);
+    Target.fill(Qt::transparent);
+    for (int Y = 0; Y < Source.height() * Factor; ++Y)
+        for (int X = 0; X < Source.width() * Factor; ++X)
+            Target.setPixel(Left + X, Top + Y, Source.pixel(X / Factor, Y / Factor));
+    return Target;
+}

@@ -53,6 +53,9 @@ QString Difference(const QImage& Actual, const QImage& Expected)
     return {};
 }
 
+// The icon's larger sizes, built in for the window system.
+constexpr TArtPicture IconSizes[] = {TArtPicture::Icon48, TArtPicture::Icon64, TArtPicture::Icon128};
+
 // The icon's pixels of one colour.
 int CountOf(const QImage& Picture, QRect Area, QRgb Colour)
 {
@@ -220,6 +223,8 @@ private slots:
         for (const TPictureEntry& Entry : LosslessPictures())
             QTest::newRow(qPrintable(Entry.Name)) << FileNameOf(Entry.Which) << 2;
         QTest::newRow("icon") << FileNameOf(TArtPicture::Icon) << 3;
+        for (const TArtPicture Size : IconSizes)
+            QTest::newRow(ArtFileName(Size)) << FileNameOf(Size) << 6; // with alpha
     }
 
     void storedPngColourTypes()
@@ -240,6 +245,8 @@ private slots:
         for (const TPictureEntry& Entry : LosslessPictures())
             QTest::newRow(qPrintable(Entry.Name)) << static_cast<int>(Entry.Which);
         QTest::newRow("icon") << static_cast<int>(TArtPicture::Icon);
+        for (const TArtPicture Size : IconSizes)
+            QTest::newRow(ArtFileName(Size)) << static_cast<int>(Size);
     }
 
     void generatorRebuildsEveryPicture()
@@ -250,9 +257,12 @@ private slots:
         const auto Picture = static_cast<TArtPicture>(Which);
         const QImage Drawn(Folder + '/' + FileNameOf(Picture));
         const QImage Stored = ArtPicture(Picture);
-        QCOMPARE(Drawn.format(), Picture == TArtPicture::Icon ? QImage::Format_Indexed8 : QImage::Format_RGB32);
-        const QString Differs = Difference(Drawn.convertToFormat(QImage::Format_RGB32),
-                                           Stored.convertToFormat(QImage::Format_RGB32));
+        const QImage::Format Format = Picture == TArtPicture::Icon ? QImage::Format_Indexed8
+            : Picture > TArtPicture::Icon                          ? QImage::Format_ARGB32
+                                                                   : QImage::Format_RGB32;
+        QCOMPARE(Drawn.format(), Format);
+        const QString Differs = Difference(Drawn.convertToFormat(QImage::Format_ARGB32),
+                                           Stored.convertToFormat(QImage::Format_ARGB32));
         QVERIFY2(Differs.isEmpty(), qPrintable(Differs));
     }
 
