@@ -14,7 +14,11 @@
 // --wayland runs the programs on a Wayland compositor instead, mutter nested in the Xvfb
 // (on a private D-Bus session bus): the compositor's window on the X display shows them, and
 // its drawing there is watched the same way; the compositor places each window itself, so
-// each program's place is learnt with its look.
+// each program's place is learnt with its look. Where valgrind is installed each program then
+// runs once more under callgrind, and its count of instructions is reported too (see
+// Instructions.h); --no-callgrind leaves that out, --save keeps the profiles as DIR/NAME.callgrind.
+#include "Instructions.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -68,6 +72,7 @@ struct TProgram {
     std::vector<double> Millis;
     std::vector<double> CpuMillis;
     std::vector<double> PeakMiB;
+    std::optional<long long> Instructions;
 };
 
 TProgram ParseProgram(const std::string& Entry)
@@ -440,6 +445,22 @@ void SaveLook(const TProgram& Program, const std::string& Dir)
     }
 }
 
+void PrintInstructions(const std::vector<TProgram>& Programs, const TProgram& Base)
+{
+    std::printf("instructions under callgrind, from exec until SIGINT after 20 s (settled and idle)\n");
+    std::printf("%-10s %14s %7s\n", "program", "instructions", "ratio");
+    for (const TProgram& Program : Programs) {
+        if (!Program.Instructions) {
+            std::printf("%-10s %14s\n", Program.Name.c_str(), "(no count)");
+            continue;
+        }
+        std::printf("%-10s %12.2f M", Program.Name.c_str(), double(*Program.Instructions) / 1e6);
+        if (Base.Instructions)
+            std::printf(" %7.4f", double(*Program.Instructions) / double(*Base.Instructions));
+        std::printf("\n");
+    }
+}
+
 std::string LoadAverage()
 {
     std::ifstream Load("/proc/loadavg");
@@ -454,6 +475,7 @@ int main(int argc, char** argv)
 {
     int Runs = 21;
     bool Wayland = false;
+    bool Callgrind = CallgrindInstalled();
     std::string SaveDir;
     std::vector<TProgram> Programs;
     for (int I = 1; I < argc; ++I) {
@@ -464,8 +486,10 @@ int main(int argc, char** argv)
             SaveDir = argv[++I];
         else if (Arg == "--wayland")
             Wayland = true;
+        else if (Arg == "--no-callgrind")
+            Callgrind = false;
         else if (Arg.rfind("--", 0) == 0)
-            Fail("usage: bench_startup [--runs N] [--save DIR] [--wayland] [\"NAME=PROGRAM ARG...\" ...]");
+            Fail("usage: bench_startup [--runs N] [--save DIR] [--wayland] [--no-callgrind] [\"NAME=PROGRAM ARG...\" ...]");
         else
             Programs.push_back(ParseProgram(Arg));
     }
@@ -502,6 +526,18 @@ int main(int argc, char** argv)
         for (int Round = 0; Round < Runs; ++Round)
             for (std::size_t I = 0; I < Programs.size(); ++I)
                 TimeOne(Programs[(I + Round) % Programs.size()], Runner, Watcher);
+        if (Callgrind)
+            for (TProgram& Program : Programs) {
+                const std::string Profile = (SaveDir.empty() ? ConfigHome : SaveDir) + "/" + Program.Name + ".callgrind";
+                Program.Instructions = CountInstructions(
+                    Program.Command, [&Runner](const std::vector<std::string>& Command) {
+                        TProgram Under;
+                        Under.Command = Command;
+                        return Runner.Start(Under);
+                    },
+                    Profile);
+                Quiet(Watcher, std::chrono::milliseconds(300));
+            }
     }
     std::string Remove = "rm -rf '" + ConfigHome + "'";
     if (std::system(Remove.c_str()) != 0)
@@ -530,5 +566,7 @@ int main(int argc, char** argv)
                     *std::max_element(Program.Millis.begin(), Program.Millis.end()), Millis / BaseMillis,
                     Median(Paired), Cpu, Cpu / BaseCpu, MiB, MiB / BaseMiB);
     }
+    if (Callgrind)
+        PrintInstructions(Programs, *Base);
     return 0;
 }
