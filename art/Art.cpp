@@ -38,7 +38,7 @@ QImage LoadPicture(TArtPicture Which)
     }
     const TEmbeddedPicture& Picture = EmbeddedPictures[std::size_t(Which)];
     return QImage(reinterpret_cast<const uchar*>(Picture.Pixels), Picture.Width, Picture.Height,
-                  Picture.Width * 4, Which > TArtPicture::Icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+                  Picture.Width * 4, Which > TArtPicture::Icon ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
 } // namespace
@@ -62,9 +62,11 @@ QImage PausePicture()
 
 QIcon AppIcon()
 {
-    // From the pixels at hand: an icon made from a file asks every image plugin about it.
+    // From the pixels at hand: an icon made from a file asks every image plugin about it. The
+    // pixmaps keep the pictures' own format, the one the window system is handed: each window
+    // made then copies its icons without converting a pixel.
     QIcon Icon;
     for (TArtPicture Size : {TArtPicture::Icon, TArtPicture::Icon48, TArtPicture::Icon64, TArtPicture::Icon128})
-        Icon.addPixmap(QPixmap::fromImage(ArtPicture(Size)));
+        Icon.addPixmap(QPixmap::fromImage(ArtPicture(Size), Qt::NoFormatConversion));
     return Icon;
 }

@@ -31,8 +31,8 @@ enum class TArtPicture {
 };
 
 // A lossless picture built into the program: the 24-bit ones as QImage::Format_RGB32, the
-// icon as stored (QImage::Format_Indexed8), its larger sizes in the form that pixmaps keep,
-// QImage::Format_ARGB32_Premultiplied.
+// icon as stored (QImage::Format_Indexed8), its larger sizes as QImage::Format_ARGB32, the
+// form the window system takes icons in.
 QImage ArtPicture(TArtPicture Which);
 
 // The picture shown while the game is paused, 200x187, decoded on the first

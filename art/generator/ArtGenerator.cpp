@@ -81,7 +81,7 @@ void WriteArray(QTextStream& Out, const QString& Declaration, const TValue* Valu
 }
 
 // The pictures as QImage wants them at run time: 0xffRRGGBB words for the 24-bit ones,
-// premultiplied 0xAARRGGBB words for the icon's larger sizes, the icon itself as its 256
+// 0xAARRGGBB words for the icon's larger sizes, the icon itself as its 256
 // colours and its colour indices, a row of 32 bytes each.
 QByteArray PixelArrays(const std::array<QImage, ArtFileNames.size()>& Pictures)
 {
@@ -92,7 +92,7 @@ QByteArray PixelArrays(const std::array<QImage, ArtFileNames.size()>& Pictures)
         if (TArtPicture(I) == TArtPicture::Icon)
             continue;
         const QImage Picture = Pictures[I].convertToFormat(
-            TArtPicture(I) > TArtPicture::Icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+            TArtPicture(I) > TArtPicture::Icon ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         QList<quint32> Words;
         for (int Y = 0; Y < Picture.height(); ++Y) {
             const auto* Row = reinterpret_cast<const quint32*>(Picture.constScanLine(Y));
