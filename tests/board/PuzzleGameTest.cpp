@@ -409,6 +409,26 @@ private slots:
         QVERIFY(!Game.Playing());
     }
 
+    // The board shows no focus mark: a window opened over the game takes the focus from it and
+    // gives it back, and nothing of the board is drawn again.
+    void focusChangeRepaintsNothing_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("focus lost") << int(QEvent::FocusOut);
+        QTest::newRow("focus taken") << int(QEvent::FocusIn);
+    }
+
+    void focusChangeRepaintsNothing()
+    {
+        QFETCH(int, type);
+        TProbeGame Game;
+        PrepareWaiting(Game, 4);
+        QFocusEvent Focus(QEvent::Type(type), Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(&Game, &Focus);
+        QApplication::processEvents();
+        QCOMPARE(Game.Painted, QList<QRegion>());
+    }
+
     void wholeControlRepaints_data()
     {
         QTest::addColumn<QString>("change");
