@@ -290,6 +290,10 @@ void TSurface::ForgetMouse()
 
 void TSurface::showEvent(QShowEvent* Event)
 {
+    // Qt has just asked a later repaint of every child window shown with this window; coming
+    // after the window's first paint, which draws them all anyway, it would paint it twice.
+    if (isWindow())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     // Sizes left for later while hidden settle now, before the first paint.
     for (const TGraphicControl* Control : FControls)
         Control->BoundsRect();

@@ -37,6 +37,20 @@ struct TInfoWindows {
     }
 };
 
+// Counts the paint events a widget gets.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* Widget) { Widget->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        Paints += Event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // The darkest grey level among a rectangle's pixels.
 int DarkestGrey(const QImage& Look, QRect Area)
 {
@@ -60,6 +74,8 @@ private slots:
     void keysDoNothing();
     void centredAtFirstShowingAndStaying_data();
     void centredAtFirstShowingAndStaying();
+    void firstShowingPaintsOnce_data();
+    void firstShowingPaintsOnce();
     void helpLook();
     void aboutLook();
 };
@@ -170,6 +186,32 @@ void THelpAboutTest::centredAtFirstShowingAndStaying()
     QVERIFY(WhileShown(Form, [&] { Second = Form.geometry(); }));
     QCOMPARE(First, Centred);
     QCOMPARE(Second, Centred);
+}
+
+void THelpAboutTest::firstShowingPaintsOnce_data()
+{
+    QTest::addColumn<QString>("Window");
+    QTest::newRow("help") << "help";
+    QTest::newRow("about") << "about";
+}
+
+// Everything a window shows is measured before its first paint: no text laid out late, no
+// size settled after showing asks for a second one.
+void THelpAboutTest::firstShowingPaintsOnce()
+{
+    QFETCH(QString, Window);
+    TInfoWindows Windows;
+    TInfoForm& Form = Windows.Window(Window);
+    const TPaintCounter Panel(Form.Panel1);
+    const TPaintCounter Whole(&Form);
+    QVERIFY(WhileShown(Form, [&] {
+        QTRY_VERIFY(Panel.Paints > 0);
+        // Late repaints would come from the loop by now.
+        QTest::qWait(100);
+    }));
+    QCOMPARE(Panel.Paints, 1);
+    // The panel covers the window; the window itself has nothing left to paint.
+    QVERIFY(Whole.Paints <= 1);
 }
 
 void THelpAboutTest::helpLook()
