@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 void InitFonts()
 {
@@ -28,12 +29,16 @@ QRect TextInkRect(const QFont& Font, const QRect& Rect, int Flags, const QString
         return {};
     const QFontMetricsF Metrics(Font);
     const QRectF Glyphs = Metrics.tightBoundingRect(Text);
-    // Any letter may begin or end a line.
+    // Any letter may begin or end a line; each is measured once, however often it stands in
+    // a long text.
+    std::u16string Letters(reinterpret_cast<const char16_t*>(Text.utf16()), std::size_t(Text.size()));
+    std::sort(Letters.begin(), Letters.end());
+    Letters.erase(std::unique(Letters.begin(), Letters.end()), Letters.end());
     qreal Left = 0;
     qreal Right = 0;
-    for (const QChar Char : Text) {
-        Left = std::max(Left, -Metrics.leftBearing(Char));
-        Right = std::max(Right, -Metrics.rightBearing(Char));
+    for (const char16_t Char : Letters) {
+        Left = std::max(Left, -Metrics.leftBearing(QChar(Char)));
+        Right = std::max(Right, -Metrics.rightBearing(QChar(Char)));
     }
     const auto Beyond = [](qreal Overhang) { return int(std::ceil(std::max<qreal>(Overhang, 0))) + 1; };
     const QRect Lines = QFontMetrics(Font).boundingRect(Rect, Flags, Text);
