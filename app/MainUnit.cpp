@@ -104,6 +104,9 @@ TMainForm::~TMainForm() = default;
 void TMainForm::CreateControls()
 {
     setWindowTitle(QStringLiteral("Zorvak"));
+    // The main window's only: the dialogs show in no taskbar or switcher, and each window
+    // made with an icon hands the window system all its sizes, twice.
+    setWindowIcon(AppIcon());
     move(BuiltInLeft, BuiltInTop);
     // Only the two standard controls that are never shown use it.
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));

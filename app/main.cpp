@@ -1,6 +1,5 @@
 #include "app/GraphicalSession.h"
 #include "app/Program.h"
-#include "art/Art.h"
 #include "board/PuzzleGameAccessible.h"
 #include "controls/Accessibility.h"
 #include "controls/Fonts.h"
@@ -24,8 +23,6 @@ int main(int argc, char* argv[])
     // Before the first window: Qt keeps the accessible interface it first made for a window.
     InstallAccessibility(QStringLiteral("Zorvak"));
     InstallPuzzleGameAccessibility();
-    // Every window's icon, made once.
-    QApplication::setWindowIcon(AppIcon());
 
     TProgram Program;
     Program.MainForm.show();
