@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 bool CallgrindInstalled()
 {
@@ -14,12 +16,19 @@ bool CallgrindInstalled()
 
 std::optional<long long> CountInstructions(const std::vector<std::string>& Command,
                                            const std::function<pid_t(const std::vector<std::string>&)>& Start,
-                                           const std::string& OutFile, int Seconds)
+                                           const std::function<void()>& Settled, const std::string& OutFile,
+                                           int Seconds)
 {
+    // A shell that starts the benchmark in the background has it ignore SIGINT, and the
+    // programs it starts would inherit that.
+    signal(SIGINT, SIG_DFL);
     std::vector<std::string> Under = {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + OutFile};
     Under.insert(Under.end(), Command.begin(), Command.end());
+    const auto Stop = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
     const pid_t Pid = Start(Under);
-    sleep(unsigned(Seconds));
+    // On a busy machine the start under callgrind may take longer than Seconds.
+    Settled();
+    std::this_thread::sleep_until(Stop);
     // The program's default end on SIGINT; callgrind then writes what it counted.
     kill(Pid, SIGINT);
     waitpid(Pid, nullptr, 0);

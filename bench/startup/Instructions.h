@@ -12,10 +12,11 @@
 // Whether valgrind can be run at all.
 bool CallgrindInstalled();
 
-// Starts Command through Start with callgrind in front of it, lets it run for Seconds, which
-// is long enough for it to show its window, settle and idle, stops it with SIGINT and returns
-// the instructions it executed, all threads together; none when callgrind wrote no count.
-// The profile stays in OutFile for callgrind_annotate.
+// Starts Command through Start with callgrind in front of it, waits until its window has
+// settled (Settled returns then) and it has run for Seconds in all, idle at the end, stops it
+// with SIGINT and returns the instructions it executed, all threads together; none when
+// callgrind wrote no count. The profile stays in OutFile for callgrind_annotate.
 std::optional<long long> CountInstructions(const std::vector<std::string>& Command,
                                            const std::function<pid_t(const std::vector<std::string>&)>& Start,
-                                           const std::string& OutFile, int Seconds = 20);
+                                           const std::function<void()>& Settled, const std::string& OutFile,
+                                           int Seconds = 20);

@@ -17,7 +17,10 @@
 // each program's place is learnt with its look. Where valgrind is installed each program then
 // runs once more under callgrind, and its count of instructions is reported too (see
 // Instructions.h); --no-callgrind leaves that out, --save keeps the profiles as DIR/NAME.callgrind.
+// --openings measures instead the first opening of each secondary window and of the drop-down
+// in the game, or in each program given, on X11 (see Openings.h).
 #include "Instructions.h"
+#include "Openings.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -469,6 +472,40 @@ std::string LoadAverage()
     return One + " " + Five + " " + Fifteen;
 }
 
+// Each program's start-up, timed in alternating rounds after its finished look is learnt (kept
+// in SaveDir if given); then its instructions under callgrind, the profiles kept in ProfileDir.
+void MeasureStartUp(std::vector<TProgram>& Programs, int Runs, TRunner& Runner, TWatcher& Watcher, bool Wayland,
+                    bool Callgrind, const std::string& ProfileDir, const std::string& SaveDir)
+{
+    for (TProgram& Program : Programs) {
+        LearnLook(Program, Runner, Watcher, Wayland);
+        if (!SaveDir.empty())
+            SaveLook(Program, SaveDir);
+    }
+    // Alternating, and each round in another order, so that a change in the machine's
+    // load falls on every program alike.
+    for (int Round = 0; Round < Runs; ++Round)
+        for (std::size_t I = 0; I < Programs.size(); ++I)
+            TimeOne(Programs[(I + Round) % Programs.size()], Runner, Watcher);
+    if (Callgrind)
+        for (TProgram& Program : Programs) {
+            const std::string Profile = ProfileDir + "/" + Program.Name + ".callgrind";
+            Program.Instructions = CountInstructions(
+                Program.Command, [&Runner](const std::vector<std::string>& Command) {
+                    TProgram Under;
+                    Under.Command = Command;
+                    return Runner.Start(Under); },
+                [&Watcher] {
+                    // Slow under callgrind: a long wait for the first paint, a long pause
+                    // before the look has surely settled.
+                    Watcher.WaitForDamage(TClock::now() + std::chrono::minutes(5));
+                    Quiet(Watcher, std::chrono::seconds(5));
+                },
+                Profile);
+            Quiet(Watcher, std::chrono::milliseconds(300));
+        }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -476,6 +513,7 @@ int main(int argc, char** argv)
     int Runs = 21;
     bool Wayland = false;
     bool Callgrind = CallgrindInstalled();
+    bool Openings = false;
     std::string SaveDir;
     std::vector<TProgram> Programs;
     for (int I = 1; I < argc; ++I) {
@@ -488,11 +526,17 @@ int main(int argc, char** argv)
             Wayland = true;
         else if (Arg == "--no-callgrind")
             Callgrind = false;
+        else if (Arg == "--openings")
+            Openings = true;
         else if (Arg.rfind("--", 0) == 0)
-            Fail("usage: bench_startup [--runs N] [--save DIR] [--wayland] [--no-callgrind] [\"NAME=PROGRAM ARG...\" ...]");
+            Fail("usage: bench_startup [--runs N] [--save DIR] [--wayland] [--no-callgrind] [--openings] [\"NAME=PROGRAM ARG...\" ...]");
         else
             Programs.push_back(ParseProgram(Arg));
     }
+    if (Openings && Wayland)
+        Fail("--openings runs on X11 only");
+    if (Programs.empty() && Openings)
+        Programs.push_back(ParseProgram("game=" ZORVAK_GAME));
     if (Programs.empty())
         for (const char* Entry : {"bare=" ZORVAK_TEXT_FLOOR " --bare", "floor=" ZORVAK_TEXT_FLOOR,
                                   "game=" ZORVAK_GAME})
@@ -516,32 +560,22 @@ int main(int argc, char** argv)
             Compositor = std::make_unique<TNestedCompositor>(Xvfb.Display(), Runtime);
         TRunner Runner(Xvfb.Display(), ConfigHome, Wayland ? Runtime : std::string());
         Quiet(Watcher, std::chrono::milliseconds(Wayland ? 1500 : 300));
-        for (TProgram& Program : Programs) {
-            LearnLook(Program, Runner, Watcher, Wayland);
-            if (!SaveDir.empty())
-                SaveLook(Program, SaveDir);
-        }
-        // Alternating, and each round in another order, so that a change in the machine's
-        // load falls on every program alike.
-        for (int Round = 0; Round < Runs; ++Round)
-            for (std::size_t I = 0; I < Programs.size(); ++I)
-                TimeOne(Programs[(I + Round) % Programs.size()], Runner, Watcher);
-        if (Callgrind)
-            for (TProgram& Program : Programs) {
-                const std::string Profile = (SaveDir.empty() ? ConfigHome : SaveDir) + "/" + Program.Name + ".callgrind";
-                Program.Instructions = CountInstructions(
-                    Program.Command, [&Runner](const std::vector<std::string>& Command) {
-                        TProgram Under;
-                        Under.Command = Command;
-                        return Runner.Start(Under);
-                    },
-                    Profile);
-                Quiet(Watcher, std::chrono::milliseconds(300));
+        if (Openings) {
+            for (const TProgram& Program : Programs) {
+                std::printf("%s:\n", Program.Name.c_str());
+                MeasureOpenings({Xvfb.Display(), [&] { return Runner.Start(Program); }, Stop,
+                                 [&Watcher](TClock::time_point Deadline) { return Watcher.WaitForDamage(Deadline); }},
+                                Runs);
             }
+        } else {
+            MeasureStartUp(Programs, Runs, Runner, Watcher, Wayland, Callgrind, SaveDir.empty() ? ConfigHome : SaveDir, SaveDir);
+        }
     }
     std::string Remove = "rm -rf '" + ConfigHome + "'";
     if (std::system(Remove.c_str()) != 0)
         std::fprintf(stderr, "bench_startup: could not remove %s\n", ConfigHome.c_str());
+    if (Openings)
+        return 0;
 
     std::printf("start-up to first settled paint on %s, %d alternating runs each; load average %s before, %s after\n",
                 Wayland ? "Wayland (nested mutter)" : "X11 (Xvfb)", Runs, LoadBefore.c_str(), LoadAverage().c_str());

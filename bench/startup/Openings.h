@@ -1,0 +1,25 @@
+#pragma once
+
+// The first opening of each of the game's secondary windows and of its drop-down, on X11:
+// from the click that opens it to the last drawing the X server reports, each in a game
+// just started and settled, as a player's first click of the run would find it.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+struct TOpeningsSession {
+    // The X display the game runs on, its screen at least 1024 x 768.
+    std::string Display;
+    // Starts the game with its window at the built-in place; returns its process.
+    std::function<pid_t()> StartGame;
+    std::function<void(pid_t)> StopGame;
+    // Waits until something draws on the screen, at most until Deadline; false when nothing
+    // did. Each drawing is reported once.
+    std::function<bool(std::chrono::steady_clock::time_point Deadline)> WaitForDamage;
+};
+
+// Opens each window Runs times, each time in a new game, and prints the times and how many
+// separate paints each opening took.
+void MeasureOpenings(const TOpeningsSession& Session, int Runs);
