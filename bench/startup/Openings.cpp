@@ -78,12 +78,13 @@ double Median(std::vector<double> Values)
     return N % 2 ? Values[N / 2] : (Values[N / 2 - 1] + Values[N / 2]) / 2;
 }
 
-void OpenOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening& Opening)
+// False when the game drew nothing, as a start on a very busy machine may.
+bool OpenOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening& Opening)
 {
     const pid_t Game = Session.StartGame();
     if (Drawings(Session, 1500ms, 20s).empty()) {
-        std::fprintf(stderr, "bench_startup: the game drew nothing\n");
-        std::exit(1);
+        Session.StopGame(Game);
+        return false;
     }
     // The button's look under the pointer is drawn before the click.
     Pointer.MoveTo(Opening.OpenX, Opening.OpenY);
@@ -105,6 +106,7 @@ void OpenOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening& Open
     Drawings(Session, 300ms, 5s);
     Session.StopGame(Game);
     Drawings(Session, 150ms, 5s);
+    return true;
 }
 
 } // namespace
@@ -123,7 +125,11 @@ void MeasureOpenings(const TOpeningsSession& Session, int Runs)
     TPointer Pointer(Session.Display);
     for (int Run = 0; Run < Runs; ++Run)
         for (TOpening& Opening : Openings)
-            OpenOnce(Session, Pointer, Opening);
+            for (int Try = 0; !OpenOnce(Session, Pointer, Opening); ++Try)
+                if (Try == 2) {
+                    std::fprintf(stderr, "bench_startup: the game drew nothing, three times\n");
+                    std::exit(1);
+                }
 
     std::printf("first openings on X11 (Xvfb), click to last paint, %d runs each, each in a game just started\n", Runs);
     std::printf("%-10s %9s %7s %7s %7s\n", "window", "median ms", "min", "max", "paints");
