@@ -104,8 +104,8 @@ TMainForm::~TMainForm() = default;
 void TMainForm::CreateControls()
 {
     setWindowTitle(QStringLiteral("Zorvak"));
-    // The main window's only: the dialogs show in no taskbar or switcher, and each window
-    // made with an icon hands the window system all its sizes, twice.
+    // On the main window, not the application: the dialogs take it from their parent, and Qt
+    // hands a window with an icon of its own all the sizes twice when it makes the window.
     setWindowIcon(AppIcon());
     move(BuiltInLeft, BuiltInTop);
     // Only the two standard controls that are never shown use it.
