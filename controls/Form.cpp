@@ -5,13 +5,31 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 
+namespace {
+
+// Long enough for a compositor to answer a request for the keyboard, short enough for the
+// player to see no more than a blink.
+constexpr int ReclaimMs = 150;
+
+} // namespace
+
 TForm::TForm(QWidget* Parent)
     : TSurface(Parent, (Parent ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint)
+    , FReclaim(new QTimer(this))
 {
+    FReclaim->setSingleShot(true);
+    FReclaim->setInterval(ReclaimMs);
+    // Asking did nothing (sway only marks the window urgent): a window mapped anew comes in
+    // front with the keyboard.
+    connect(FReclaim, &QTimer::timeout, this, [this] {
+        if (Blocks(QGuiApplication::focusWindow()))
+            ShowAgain();
+    });
 }
 
 void TForm::SetClientSize(int Width, int Height)
@@ -29,10 +47,43 @@ void TForm::ShowModal()
     activateWindow();
     if (!isVisible())
         return;
+    // A compositor may raise a window that this one blocks over it when it is clicked (sway
+    // does), and the game looks frozen. Most compositors hand the keyboard back on request,
+    // the window staying where it is; where that fails, FReclaim shows the window again.
+    QMetaObject::Connection Watch;
+    if (!WindowPositionsKnown())
+        Watch = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Focus) {
+            if (!Blocks(Focus)) {
+                FReclaim->stop();
+            } else if (!FReclaim->isActive()) {
+                raise();
+                activateWindow();
+                FReclaim->start();
+            }
+        });
     QEventLoop Loop;
     FModalLoop = &Loop;
     Loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;
+    disconnect(Watch);
+    FReclaim->stop();
+}
+
+bool TForm::Blocks(const QWindow* Focus) const
+{
+    // Not another program's window, nor a modal window opened over this one (an error box).
+    return FModalLoop && Focus && Focus != windowHandle() && Focus->modality() == Qt::NonModal
+        && QGuiApplication::modalWindow() == windowHandle();
+}
+
+void TForm::ShowAgain()
+{
+    FShowingAgain = true;
+    hide();
+    show();
+    FShowingAgain = false;
+    raise();
+    activateWindow();
 }
 
 void TForm::closeEvent(QCloseEvent* Event)
@@ -46,7 +97,7 @@ void TForm::closeEvent(QCloseEvent* Event)
 void TForm::hideEvent(QHideEvent* Event)
 {
     FDragging = false;
-    if (FModalLoop)
+    if (FModalLoop && !FShowingAgain)
         FModalLoop->exit();
     TSurface::hideEvent(Event);
 }

@@ -1,6 +1,6 @@
 // The real program under a desktop that manages windows, as players run it: an X11 window
-// manager (openbox) or a Wayland compositor (mutter, nested in the X display), the desktop
-// named by ZORVAK_DESKTOP. The drop-down opens beside "Obtížnost"; each secondary window opens
+// manager (openbox) or a Wayland compositor (mutter or sway, nested in the X display), the
+// desktop named by ZORVAK_DESKTOP. The drop-down opens beside "Obtížnost"; each secondary window opens
 // in its place (on X11 the program's, on Wayland the compositor's) and stays above the main
 // window when that is clicked; and after each the arrows still move tiles. The steps build on each other and run in order on one
 // program. Where the windows are is read from screenshots, which work alike on both.
@@ -191,11 +191,17 @@ void TDesktopTest::SecondaryWindow(const TSecondary& Which)
     Session.Click(Bare);
     // Then off both windows, so that a compositor that draws the pointer leaves their edges bare.
     Session.MoveMouse(MainRect().united(Found).bottomRight() + QPoint(40, 40));
-    const bool Hidden = TXSession::WaitUntil([&] { return FindPanelWindow(Session.Screenshot(), Which.Size) != Found; },
-                                             1500);
+    const auto InFront = [&] { return FindPanelWindow(Session.Screenshot(), Which.Size) == Found; };
+    const bool Hidden = TXSession::WaitUntil([&] { return !InFront(); }, 1500);
     if (Hidden)
         Session.Screenshot().save(QStringLiteral("desktop_%1_%2_hidden.png").arg(qEnvironmentVariable("ZORVAK_DESKTOP"), QString::fromLatin1(Which.Name)));
-    QVERIFY2(!Hidden, qPrintable(QStringLiteral("%1 went behind the main window after a click on it").arg(QString::fromLatin1(Which.Name))));
+    // sway raises the main window over it: the game shows the modal window again, in its
+    // place. Every other desktop keeps it in front.
+    if (Session.Desktop() == TDesktop::Sway)
+        QVERIFY2(!Hidden || TXSession::WaitUntil(InFront, 3000),
+                 qPrintable(QStringLiteral("%1 stayed behind the main window after a click on it").arg(QString::fromLatin1(Which.Name))));
+    else
+        QVERIFY2(!Hidden, qPrintable(QStringLiteral("%1 went behind the main window after a click on it").arg(QString::fromLatin1(Which.Name))));
 
     Session.Click(Found.topLeft() + Which.Closer);
     QVERIFY2(TXSession::WaitUntil([&] { return !FindPanelWindow(Session.Screenshot(), Which.Size).isValid(); }),
