@@ -67,3 +67,20 @@ QPoint BlankCell(const QImage& Board, int Size)
         }
     return Blank;
 }
+
+QRect ChangedArea(const QImage& Before, const QImage& After)
+{
+    QRect Changed;
+    if (Before.size() != After.size())
+        return Changed;
+    const QImage Old = Before.convertToFormat(QImage::Format_RGB32);
+    const QImage New = After.convertToFormat(QImage::Format_RGB32);
+    for (int Y = 0; Y < New.height(); ++Y) {
+        const auto* OldRow = reinterpret_cast<const QRgb*>(Old.constScanLine(Y));
+        const auto* NewRow = reinterpret_cast<const QRgb*>(New.constScanLine(Y));
+        for (int X = 0; X < New.width(); ++X)
+            if ((OldRow[X] & RGB_MASK) != (NewRow[X] & RGB_MASK))
+                Changed |= QRect(X, Y, 1, 1);
+    }
+    return Changed;
+}

@@ -15,3 +15,6 @@ QRect FindPanelWindow(const QImage& Shot, QSize Size);
 // The blank cell of a board of Size cells a side, as a screenshot of the board's 200 x 200
 // pixels shows it: the one cell of a single colour; (-1, -1) if there is not exactly one.
 QPoint BlankCell(const QImage& Board, int Size);
+// The smallest rectangle that holds every pixel in which two screenshots of one size differ;
+// empty if none does.
+QRect ChangedArea(const QImage& Before, const QImage& After);
