@@ -12,24 +12,20 @@
 
 namespace {
 
-// Long enough for a compositor to answer a request for the keyboard, short enough for the
-// player to see no more than a blink.
-constexpr int ReclaimMs = 150;
+// sway raises a clicked window over the modal window that blocks it, and only marks a window
+// urgent that asks for the keyboard. It names its socket to every program it starts.
+bool RaisesBlockedWindows()
+{
+    return !WindowPositionsKnown()
+        && (qEnvironmentVariableIsSet("SWAYSOCK")
+            || qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("sway"), Qt::CaseInsensitive));
+}
 
 } // namespace
 
 TForm::TForm(QWidget* Parent)
     : TSurface(Parent, (Parent ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint)
-    , FReclaim(new QTimer(this))
 {
-    FReclaim->setSingleShot(true);
-    FReclaim->setInterval(ReclaimMs);
-    // Asking did nothing (sway only marks the window urgent): a window mapped anew comes in
-    // front with the keyboard.
-    connect(FReclaim, &QTimer::timeout, this, [this] {
-        if (Blocks(QGuiApplication::focusWindow()))
-            ShowAgain();
-    });
 }
 
 void TForm::SetClientSize(int Width, int Height)
@@ -47,26 +43,22 @@ void TForm::ShowModal()
     activateWindow();
     if (!isVisible())
         return;
-    // A compositor may raise a window that this one blocks over it when it is clicked (sway
-    // does), and the game looks frozen. Most compositors hand the keyboard back on request,
-    // the window staying where it is; where that fails, FReclaim shows the window again.
+    // Where the compositor leaves the game looking frozen, the window comes back in front as
+    // soon as the keyboard goes to a window it blocks: mapped anew, with the keyboard.
     QMetaObject::Connection Watch;
-    if (!WindowPositionsKnown())
+    if (RaisesBlockedWindows())
         Watch = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Focus) {
-            if (!Blocks(Focus)) {
-                FReclaim->stop();
-            } else if (!FReclaim->isActive()) {
-                raise();
-                activateWindow();
-                FReclaim->start();
-            }
+            if (Blocks(Focus) && !FShowingAgain)
+                QTimer::singleShot(0, this, [this] {
+                    if (Blocks(QGuiApplication::focusWindow()))
+                        ShowAgain();
+                });
         });
     QEventLoop Loop;
     FModalLoop = &Loop;
     Loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;
     disconnect(Watch);
-    FReclaim->stop();
 }
 
 bool TForm::Blocks(const QWindow* Focus) const

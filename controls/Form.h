@@ -7,7 +7,6 @@
 
 class QEventLoop;
 class QScreen;
-class QTimer;
 class QWindow;
 
 // A top-level window without the system's frame, title bar or system menu; its client area
@@ -54,8 +53,6 @@ private:
 
     QEventLoop* FModalLoop = nullptr;
     bool FShowingAgain = false;
-    // Runs while the window has asked for the keyboard back.
-    QTimer* FReclaim = nullptr;
     int FTitleStripHeight = 0;
     // Dragging by hand, where the window system offers no move of its own.
     bool FDragging = false;

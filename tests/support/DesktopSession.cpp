@@ -369,15 +369,18 @@ bool TDesktopSession::StartDesktop()
                 return true;
             if (FDesktop == TDesktop::Mutter)
                 return access((RuntimeFolder() + "/" + FWaylandDisplay).c_str(), F_OK) == 0;
+            // sway names its sockets itself; its programs learn its control socket too.
             if (DIR* Dir = opendir(RuntimeFolder().c_str())) {
                 while (const dirent* Entry = readdir(Dir)) {
                     const std::string Name = Entry->d_name;
                     if (Name.rfind("wayland-", 0) == 0 && Name.find('.') == std::string::npos)
                         FWaylandDisplay = Name;
+                    if (Name.rfind("sway-ipc.", 0) == 0)
+                        FSwaySocket = RuntimeFolder() + "/" + Name;
                 }
                 closedir(Dir);
             }
-            return !FWaylandDisplay.empty();
+            return !FWaylandDisplay.empty() && !FSwaySocket.empty();
         });
     }
     if (!Up || !Running(FDesktopPid)) {
@@ -408,6 +411,8 @@ std::vector<std::string> TDesktopSession::ProgramEnvironment() const
     }
     if (!FBusAddress.empty())
         Environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + FBusAddress);
+    if (!FSwaySocket.empty())
+        Environment.push_back("SWAYSOCK=" + FSwaySocket);
     Environment.push_back("XDG_RUNTIME_DIR=" + RuntimeFolder());
     Environment.push_back("XDG_CONFIG_HOME=" + ConfigFolder());
     Environment.push_back("XDG_CACHE_HOME=" + FFolder + "/home");

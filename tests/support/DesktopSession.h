@@ -57,7 +57,8 @@ public:
 
     // The environment of a program in the session: this process's, without the outer
     // session's display, bus and platform, with the session's (on Wayland no DISPLAY: no way
-    // back to the X server), its own config, runtime and home folders.
+    // back to the X server; under sway its control socket, SWAYSOCK, as sway gives it), its own
+    // config, runtime and home folders.
     std::vector<std::string> ProgramEnvironment() const;
     // What goes before a program's command so that it runs as the session's user (setpriv
     // and its arguments); empty when that is this process's.
@@ -89,6 +90,7 @@ private:
     std::string FDisplay;
     std::string FWaylandDisplay;
     std::string FBusAddress;
+    std::string FSwaySocket;
     std::string FError;
     pid_t FServerPid = -1;
     pid_t FBusPid = -1;

@@ -1,5 +1,6 @@
 // zorvak_session: a private graphical session for scripts. Starts it, prints the variables a
-// program in it needs as KEY=VALUE lines and an empty line, and keeps it until its standard
+// program in it needs as KEY=VALUE lines, ZORVAK_X_DISPLAY (the X display under any desktop)
+// and an empty line, and keeps it until its standard
 // input closes or it is told to end; then everything it started goes.
 //
 //   zorvak_session [--desktop openbox|mutter|sway] [--screen WxH] [--bus]
@@ -56,11 +57,12 @@ int main(int argc, char** argv)
     }
     // Only what the session sets; the rest is the caller's own environment.
     for (const std::string& Entry : Session.ProgramEnvironment())
-        for (const char* Name : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "DBUS_SESSION_BUS_ADDRESS=",
+        for (const char* Name : {"DISPLAY=", "WAYLAND_DISPLAY=", "SWAYSOCK=", "QT_QPA_PLATFORM=", "DBUS_SESSION_BUS_ADDRESS=",
                                  "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=", "HOME="})
             if (Entry.rfind(Name, 0) == 0)
                 std::printf("%s\n", Entry.c_str());
-    std::printf("\n");
+    // Where tools that drive the session (xdotool, import) find it, also on Wayland.
+    std::printf("ZORVAK_X_DISPLAY=%s\n\n", Session.Display().c_str());
     std::fflush(stdout);
     char Buffer[256];
     while (!Ended) {
