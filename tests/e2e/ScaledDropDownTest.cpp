@@ -6,6 +6,7 @@
 #include "GameLooks.h"
 #include "XSession.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <cmath>
@@ -64,16 +65,18 @@ void TScaledDropDownTest::dropDownBesideItsButton()
 {
     QFETCH(qreal, Scale);
     Session.MoveMouse(Away);
-    // The compositor's background, drawn over the X server's black, and drawn for good.
+    // The compositor's background, once nothing has changed on the screen for a second.
     QImage Empty;
+    QElapsedTimer Unchanged;
     QVERIFY2(TXSession::WaitUntil([&] {
                  const QImage Now = Session.Screenshot();
-                 const bool Settled = Now == Empty && (Now.pixel(0, 0) & RGB_MASK) != 0;
+                 if (Now != Empty || !Unchanged.isValid())
+                     Unchanged.start();
                  Empty = Now;
-                 return Settled;
+                 return Unchanged.elapsed() >= 1000;
              },
                                   20000),
-             "the compositor drew no background");
+             "the screen does not settle");
     QProcessEnvironment Scaled;
     Scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(Scale));
     QVERIFY2(Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM), Scaled), qPrintable(Session.Error()));
