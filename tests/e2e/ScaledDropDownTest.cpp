@@ -32,10 +32,11 @@ private slots:
 
 namespace {
 
-// A length of ours in the compositor's pixels; Qt may round either way at a half.
+// A length of ours in the compositor's pixels. Qt may round either way at a half, and an edge
+// found on the screen may be a pixel off: the faults this is about are tens of pixels.
 bool Near(int Shown, qreal Ours, qreal Scale)
 {
-    return std::abs(Shown - Ours * Scale) <= 1;
+    return std::abs(Shown - Ours * Scale) <= 2;
 }
 
 QString Describe(const QRect& Rect)
@@ -82,9 +83,12 @@ void TScaledDropDownTest::dropDownBesideItsButton()
     QVERIFY2(Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM), Scaled), qPrintable(Session.Error()));
 
     // The main window: what its start changed, once it is whole.
+    // The frame's outermost lines are black, a column left and right, a row on top and two at
+    // the bottom: on a black background (sway 1.10's) the change starts inside them.
+    const int Edge = qGray(Empty.pixel(0, 0)) == 0 ? qRound(Scale) : 0;
     QRect Main;
     QVERIFY2(TXSession::WaitUntil([&] {
-                 Main = ChangedArea(Empty, Session.Screenshot());
+                 Main = ChangedArea(Empty, Session.Screenshot()).adjusted(-Edge, -Edge, Edge, 2 * Edge);
                  return Near(Main.width(), 333, Scale) && Near(Main.height(), 281, Scale);
              },
                                   20000),
