@@ -9,6 +9,31 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace {
+
+// How many of the window system's pixels Qt makes of one of ours on a screen: the factors
+// the player sets for all screens and for each. Wayland compositors scale on their own.
+qreal WindowSystemScale(const QScreen* Screen)
+{
+    bool Valid = false;
+    qreal Scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&Valid);
+    if (!Valid || Scale <= 0)
+        Scale = 1;
+    // "name=factor;..." or one factor a screen, in the screens' order.
+    const QStringList Entries = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (qsizetype I = 0; I < Entries.size(); ++I) {
+        const qsizetype Equals = Entries[I].indexOf(QLatin1Char('='));
+        const bool Ours = Equals < 0 ? QGuiApplication::screens().value(I) == Screen
+                                     : Screen && Entries[I].left(Equals) == Screen->name();
+        const qreal Factor = Entries[I].mid(Equals + 1).toDouble(&Valid);
+        if (Ours && Valid && Factor > 0)
+            Scale *= Factor;
+    }
+    return Scale;
+}
+
+} // namespace
+
 TExplorerPopup::TExplorerPopup(QWidget* Owner)
     : QObject(Owner)
     , FOwner(Owner)
@@ -38,6 +63,13 @@ QPoint TExplorerPopup::Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize P
     return At;
 }
 
+QRect TExplorerPopup::WindowSystemRect(const QRect& Rect, qreal Scale)
+{
+    const QPoint TopLeft(qRound(Rect.x() * Scale), qRound(Rect.y() * Scale));
+    const QPoint End(qRound((Rect.x() + Rect.width()) * Scale), qRound((Rect.y() + Rect.height()) * Scale));
+    return QRect(TopLeft, QSize(End.x() - TopLeft.x(), End.y() - TopLeft.y()));
+}
+
 void TExplorerPopup::DropDown(const QWidget* Anchor)
 {
     if (FWindow || !FOwner)
@@ -63,12 +95,15 @@ void TExplorerPopup::DropDown(const QWidget* Anchor)
     } else {
         // Only the compositor knows where the screen ends. Told the anchor, it applies the same
         // rules: below the anchor, else flipped above it, and slid left at the right edge
-        // (Qt 6.4 reads none of this and places by the window's top-left alone).
+        // (Qt 6.4 reads none of this and places by the window's top-left alone). Qt passes the
+        // anchor on as it is, in the compositor's pixels, which QT_SCALE_FACTOR makes larger
+        // than ours.
         FWindow->move(AnchorAt + QPoint(0, Anchor->height()));
         FWindow->createWinId();
         QWindow* Handle = FWindow->windowHandle();
+        const QRect AnchorRect(Anchor->mapTo(FOwner->window(), QPoint(0, 0)), Anchor->size());
         Handle->setProperty("_q_waylandPopupAnchorRect",
-                            QRect(Anchor->mapTo(FOwner->window(), QPoint(0, 0)), Anchor->size()));
+                            WindowSystemRect(AnchorRect, WindowSystemScale(ScreenOf(FOwner->window()))));
         Handle->setProperty("_q_waylandPopupAnchor", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::LeftEdge)));
         Handle->setProperty("_q_waylandPopupGravity", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::RightEdge)));
         // xdg_positioner's slide_x and flip_y.

@@ -42,6 +42,9 @@ public:
     // Where the drop-down's top-left corner goes: below the anchor, above it where the screen
     // ends too soon, and moved left where it would pass the screen's right edge.
     static QPoint Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize PanelSize, const QRect& Screen);
+    // A rectangle of the owner's window in the window system's pixels, Scale of them to one
+    // of ours: the edges rounded alike wherever they fall.
+    static QRect WindowSystemRect(const QRect& Rect, qreal Scale);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -5,9 +5,23 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+
+namespace {
+
+// sway raises a clicked window over the modal window that blocks it, and only marks a window
+// urgent that asks for the keyboard. It names its socket to every program it starts.
+bool RaisesBlockedWindows()
+{
+    return !WindowPositionsKnown()
+        && (qEnvironmentVariableIsSet("SWAYSOCK")
+            || qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("sway"), Qt::CaseInsensitive));
+}
+
+} // namespace
 
 TForm::TForm(QWidget* Parent)
     : TSurface(Parent, (Parent ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint)
@@ -29,10 +43,39 @@ void TForm::ShowModal()
     activateWindow();
     if (!isVisible())
         return;
+    // Where the compositor leaves the game looking frozen, the window comes back in front as
+    // soon as the keyboard goes to a window it blocks: mapped anew, with the keyboard.
+    QMetaObject::Connection Watch;
+    if (RaisesBlockedWindows())
+        Watch = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Focus) {
+            if (Blocks(Focus) && !FShowingAgain)
+                QTimer::singleShot(0, this, [this] {
+                    if (Blocks(QGuiApplication::focusWindow()))
+                        ShowAgain();
+                });
+        });
     QEventLoop Loop;
     FModalLoop = &Loop;
     Loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;
+    disconnect(Watch);
+}
+
+bool TForm::Blocks(const QWindow* Focus) const
+{
+    // Not another program's window, nor a modal window opened over this one (an error box).
+    return FModalLoop && Focus && Focus != windowHandle() && Focus->modality() == Qt::NonModal
+        && QGuiApplication::modalWindow() == windowHandle();
+}
+
+void TForm::ShowAgain()
+{
+    FShowingAgain = true;
+    hide();
+    show();
+    FShowingAgain = false;
+    raise();
+    activateWindow();
 }
 
 void TForm::closeEvent(QCloseEvent* Event)
@@ -46,7 +89,7 @@ void TForm::closeEvent(QCloseEvent* Event)
 void TForm::hideEvent(QHideEvent* Event)
 {
     FDragging = false;
-    if (FModalLoop)
+    if (FModalLoop && !FShowingAgain)
         FModalLoop->exit();
     TSurface::hideEvent(Event);
 }

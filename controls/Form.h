@@ -7,6 +7,7 @@
 
 class QEventLoop;
 class QScreen;
+class QWindow;
 
 // A top-level window without the system's frame, title bar or system menu; its client area
 // is the whole window. Keys do nothing unless a derived window handles them. Given a parent
@@ -45,7 +46,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
+    // While the window is modal: whether Focus is one of the game's windows that it blocks.
+    bool Blocks(const QWindow* Focus) const;
+    // Unmaps and maps the window again, its modal loop, place and contents kept.
+    void ShowAgain();
+
     QEventLoop* FModalLoop = nullptr;
+    bool FShowingAgain = false;
     int FTitleStripHeight = 0;
     // Dragging by hand, where the window system offers no move of its own.
     bool FDragging = false;

@@ -14,11 +14,13 @@
 // --wayland runs the programs on a Wayland compositor instead, mutter nested in the Xvfb
 // (on a private D-Bus session bus): the compositor's window on the X display shows them, and
 // its drawing there is watched the same way; the compositor places each window itself, so
-// each program's place is learnt with its look. Where valgrind is installed each program then
-// runs once more under callgrind, and its count of instructions is reported too (see
-// Instructions.h); --no-callgrind leaves that out, --save keeps the profiles as DIR/NAME.callgrind.
-// --openings measures instead the first opening of each secondary window and of the drop-down
-// in the game, or in each program given, on X11 (see Openings.h).
+// each program's place is learnt with its look. The session is the tests' (tests/support).
+// Where valgrind is installed each program then runs once more under callgrind, and its count
+// of instructions is reported too (see Instructions.h); --no-callgrind leaves that out, --save
+// keeps the profiles as DIR/NAME.callgrind. --openings measures instead the first opening of
+// each secondary window and of the drop-down in the game, or in each program given, on X11
+// (see Openings.h).
+#include "DesktopSession.h"
 #include "Instructions.h"
 #include "Openings.h"
 
@@ -26,11 +28,8 @@
 #include <xcb/xcb.h>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +44,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -92,61 +89,6 @@ TProgram ParseProgram(const std::string& Entry)
         Fail("no command for " + Program.Name);
     return Program;
 }
-
-class TXvfb {
-public:
-    TXvfb()
-    {
-        int Pipe[2];
-        if (pipe(Pipe) != 0)
-            Fail("pipe");
-        const std::string Fd = std::to_string(Pipe[1]);
-        std::vector<std::string> Args = {"Xvfb", "-displayfd", Fd, "-screen", "0",
-                                         std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24",
-                                         "-nolisten", "tcp", "-noreset"};
-        FPid = Spawn(Args, environ, /*KeepFd=*/Pipe[1]);
-        close(Pipe[1]);
-        std::string Number;
-        char C;
-        while (read(Pipe[0], &C, 1) == 1 && C != '\n')
-            Number += C;
-        close(Pipe[0]);
-        if (Number.empty())
-            Fail("Xvfb did not start");
-        FDisplay = ":" + Number;
-    }
-    ~TXvfb()
-    {
-        kill(FPid, SIGTERM);
-        waitpid(FPid, nullptr, 0);
-    }
-    const std::string& Display() const { return FDisplay; }
-
-    static pid_t Spawn(const std::vector<std::string>& Args, char** Env, int KeepFd = -1)
-    {
-        std::vector<char*> Argv;
-        for (const std::string& Arg : Args)
-            Argv.push_back(const_cast<char*>(Arg.c_str()));
-        Argv.push_back(nullptr);
-        posix_spawn_file_actions_t Actions;
-        posix_spawn_file_actions_init(&Actions);
-        const int Null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        posix_spawn_file_actions_adddup2(&Actions, Null, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&Actions, Null, STDERR_FILENO);
-        (void)KeepFd; // a pipe end without O_CLOEXEC stays open in the child
-        pid_t Pid;
-        const int Error = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Env);
-        posix_spawn_file_actions_destroy(&Actions);
-        close(Null);
-        if (Error != 0)
-            Fail("cannot start " + Args[0] + ": " + std::strerror(Error));
-        return Pid;
-    }
-
-private:
-    pid_t FPid = 0;
-    std::string FDisplay;
-};
 
 class TWatcher {
 public:
@@ -215,111 +157,19 @@ private:
     uint8_t FDamageEvent;
 };
 
-// mutter, nested in the X display, on a session bus of its own; its runtime folder holds
-// its socket.
-class TNestedCompositor {
-public:
-    TNestedCompositor(const std::string& Display, const std::string& Runtime)
-        : FRuntime(Runtime)
-    {
-        int Pipe[2];
-        if (pipe(Pipe) != 0)
-            Fail("pipe");
-        std::vector<std::string> Env = Environment(Display);
-        std::vector<char*> EnvPointers = Pointers(Env);
-        FBus = TXvfb::Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(Pipe[1])},
-                            EnvPointers.data(), Pipe[1]);
-        close(Pipe[1]);
-        std::string Address;
-        char C;
-        while (read(Pipe[0], &C, 1) == 1 && C != '\n')
-            Address += C;
-        close(Pipe[0]);
-        if (Address.empty())
-            Fail("dbus-daemon gave no address");
-        Env.push_back("DBUS_SESSION_BUS_ADDRESS=" + Address);
-        EnvPointers = Pointers(Env);
-        FCompositor = TXvfb::Spawn({"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=" + std::string(Socket)},
-                                   EnvPointers.data());
-        const auto Deadline = TClock::now() + StartTimeout;
-        while (access((Runtime + "/" + Socket).c_str(), F_OK) != 0) {
-            if (TClock::now() > Deadline)
-                Fail("mutter opened no socket");
-            usleep(20000);
-        }
-    }
-    ~TNestedCompositor()
-    {
-        for (pid_t Pid : {FCompositor, FBus}) {
-            kill(Pid, SIGTERM);
-            waitpid(Pid, nullptr, 0);
-        }
-    }
-
-    static constexpr const char* Socket = "bench-wayland";
-
-private:
-    std::vector<std::string> Environment(const std::string& Display) const
-    {
-        std::vector<std::string> Env;
-        for (char** Var = environ; *Var; ++Var) {
-            const std::string Entry = *Var;
-            if (Entry.rfind("WAYLAND_DISPLAY=", 0) != 0 && Entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0
-                && Entry.rfind("DISPLAY=", 0) != 0 && Entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
-                Env.push_back(Entry);
-        }
-        Env.push_back("DISPLAY=" + Display);
-        Env.push_back("XDG_RUNTIME_DIR=" + FRuntime);
-        return Env;
-    }
-    static std::vector<char*> Pointers(std::vector<std::string>& Strings)
-    {
-        std::vector<char*> Result;
-        for (std::string& Entry : Strings)
-            Result.push_back(Entry.data());
-        Result.push_back(nullptr);
-        return Result;
-    }
-
-    std::string FRuntime;
-    pid_t FBus = 0;
-    pid_t FCompositor = 0;
-};
-
 class TRunner {
 public:
-    // On Wayland when Runtime, the compositor's runtime folder, is given.
-    TRunner(const std::string& Display, const std::string& ConfigHome, const std::string& Runtime = {})
+    // The session's environment: its display or compositor, and a config folder of the run's
+    // own, never the player's store.
+    explicit TRunner(const TDesktopSession& Session)
+        : FEnvironment(Session.ProgramEnvironment())
     {
-        for (char** Var = environ; *Var; ++Var) {
-            const std::string Entry = *Var;
-            for (const char* Drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=",
-                                     "XDG_RUNTIME_DIR="})
-                if (Entry.rfind(Drop, 0) == 0)
-                    goto Skip;
-            FEnvStrings.push_back(Entry);
-        Skip:;
-        }
-        if (Runtime.empty()) {
-            FEnvStrings.push_back("DISPLAY=" + Display);
-            FEnvStrings.push_back("QT_QPA_PLATFORM=xcb");
-        } else {
-            FEnvStrings.push_back("WAYLAND_DISPLAY=" + std::string(TNestedCompositor::Socket));
-            FEnvStrings.push_back("XDG_RUNTIME_DIR=" + Runtime);
-            FEnvStrings.push_back("QT_QPA_PLATFORM=wayland");
-        }
-        // The game's store lies in a folder of the run's own, never the player's.
-        FEnvStrings.push_back("XDG_CONFIG_HOME=" + ConfigHome);
-        for (std::string& Entry : FEnvStrings)
-            FEnv.push_back(Entry.data());
-        FEnv.push_back(nullptr);
     }
 
-    pid_t Start(const TProgram& Program) { return TXvfb::Spawn(Program.Command, FEnv.data()); }
+    pid_t Start(const TProgram& Program) { return TDesktopSession::Spawn(Program.Command, FEnvironment); }
 
 private:
-    std::vector<std::string> FEnvStrings;
-    std::vector<char*> FEnv;
+    std::vector<std::string> FEnvironment;
 };
 
 double PeakMiB(pid_t Pid)
@@ -542,38 +392,25 @@ int main(int argc, char** argv)
                                   "game=" ZORVAK_GAME})
             Programs.push_back(ParseProgram(Entry));
 
-    char ConfigTemplate[] = "/tmp/bench_startup.XXXXXX";
-    if (!mkdtemp(ConfigTemplate))
-        Fail("mkdtemp");
-    const std::string ConfigHome = ConfigTemplate;
-    // The compositor's runtime folder, private as Wayland wants it.
-    const std::string Runtime = ConfigHome + "/runtime";
-    if (Wayland && mkdir(Runtime.c_str(), 0700) != 0)
-        Fail("cannot make " + Runtime);
-
     const std::string LoadBefore = LoadAverage();
     {
-        TXvfb Xvfb;
-        TWatcher Watcher(Xvfb.Display());
-        std::unique_ptr<TNestedCompositor> Compositor;
-        if (Wayland)
-            Compositor = std::make_unique<TNestedCompositor>(Xvfb.Display(), Runtime);
-        TRunner Runner(Xvfb.Display(), ConfigHome, Wayland ? Runtime : std::string());
+        TDesktopSession Session(Wayland ? TDesktop::Mutter : TDesktop::Bare, ScreenWidth, ScreenHeight);
+        if (!Session.Start())
+            Fail(Session.Error());
+        TWatcher Watcher(Session.Display());
+        TRunner Runner(Session);
         Quiet(Watcher, std::chrono::milliseconds(Wayland ? 1500 : 300));
         if (Openings) {
             for (const TProgram& Program : Programs) {
                 std::printf("%s:\n", Program.Name.c_str());
-                MeasureOpenings({Xvfb.Display(), [&] { return Runner.Start(Program); }, Stop,
+                MeasureOpenings({Session.Display(), [&] { return Runner.Start(Program); }, Stop,
                                  [&Watcher](TClock::time_point Deadline) { return Watcher.WaitForDamage(Deadline); }},
                                 Runs);
             }
         } else {
-            MeasureStartUp(Programs, Runs, Runner, Watcher, Wayland, Callgrind, SaveDir.empty() ? ConfigHome : SaveDir, SaveDir);
+            MeasureStartUp(Programs, Runs, Runner, Watcher, Wayland, Callgrind, SaveDir.empty() ? Session.Folder() : SaveDir, SaveDir);
         }
     }
-    std::string Remove = "rm -rf '" + ConfigHome + "'";
-    if (std::system(Remove.c_str()) != 0)
-        std::fprintf(stderr, "bench_startup: could not remove %s\n", ConfigHome.c_str());
     if (Openings)
         return 0;
 

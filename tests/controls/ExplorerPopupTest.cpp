@@ -97,6 +97,8 @@ private slots:
 
     void placement_data();
     void placement();
+    void anchorInWindowSystemPixels_data();
+    void anchorInWindowSystemPixels();
     void opensBelowHiddenAnchor_data();
     void opensBelowHiddenAnchor();
     void panelGoesBackHidden();
@@ -144,6 +146,29 @@ void TExplorerPopupTest::placement()
     QFETCH(QRect, Screen);
     QFETCH(QPoint, At);
     QCOMPARE(TExplorerPopup::Placement(Anchor, 33, PanelSize, Screen), At);
+}
+
+void TExplorerPopupTest::anchorInWindowSystemPixels_data()
+{
+    QTest::addColumn<qreal>("Scale");
+    QTest::addColumn<QRect>("Shown");
+
+    // The anchor is the hidden button at (96, 72), 41 x 33; the drop-down opens at its
+    // bottom, row 105 of ours. Halves round up, an edge the same wherever it falls.
+    QTest::newRow("1") << 1.0 << QRect(96, 72, 41, 33);
+    QTest::newRow("1.25") << 1.25 << QRect(120, 90, 51, 41);
+    QTest::newRow("1.5") << 1.5 << QRect(144, 108, 62, 50);
+    QTest::newRow("2") << 2.0 << QRect(192, 144, 82, 66);
+}
+
+void TExplorerPopupTest::anchorInWindowSystemPixels()
+{
+    QFETCH(qreal, Scale);
+    QFETCH(QRect, Shown);
+    const QRect Anchor = TExplorerPopup::WindowSystemRect(QRect(96, 72, 41, 33), Scale);
+    QCOMPARE(Anchor, Shown);
+    // The drop-down's corner, from the anchor's bottom-left, where Qt puts our (96, 105).
+    QCOMPARE(QPoint(Anchor.x(), Anchor.y() + Anchor.height()), QPoint(qRound(96 * Scale), qRound(105 * Scale)));
 }
 
 void TExplorerPopupTest::opensBelowHiddenAnchor_data()

@@ -2,6 +2,7 @@
 // window appears, the clock, moves, the pause, the drop-down, the title-strip drag and the end.
 // The steps build on each other and run in order on one program.
 
+#include "GameLooks.h"
 #include "XSession.h"
 
 #include "art/Art.h"
@@ -93,7 +94,7 @@ void TMainWindowTest::appearsAtItsPlace()
     QVERIFY(TXSession::WaitUntil([&] {
         const QImage Look = Shot(QRect(0, 0, 333, 281));
         return !Look.isNull() && Same(Look.pixel(0, 0), qRgb(0, 0, 0)) && Same(Look.pixel(1, 1), qRgb(255, 255, 255))
-            && Same(Look.pixel(10, 30), FaceRgb) && TXSession::BlankCell(Look.copy(BoardArea), 4) == QPoint(3, 3);
+            && Same(Look.pixel(10, 30), FaceRgb) && BlankCell(Look.copy(BoardArea), 4) == QPoint(3, 3);
     }));
 }
 
@@ -131,24 +132,24 @@ void TMainWindowTest::newGameStartsTheCount()
 
 void TMainWindowTest::arrowsAndClicksMoveTiles()
 {
-    const QPoint Blank = TXSession::BlankCell(Shot(BoardArea), 4);
+    const QPoint Blank = BlankCell(Shot(BoardArea), 4);
     QVERIFY(Blank.x() >= 0);
     // The tile beside the blank slides into it: the blank goes the other way.
     const bool Left = Blank.x() < 3;
     Session.Key(Left ? QStringLiteral("Left") : QStringLiteral("Right"));
     const QPoint Moved = Blank + QPoint(Left ? 1 : -1, 0);
-    QVERIFY(TXSession::WaitUntil([&] { return TXSession::BlankCell(Shot(BoardArea), 4) == Moved; }));
+    QVERIFY(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 4) == Moved; }));
 
     // A press on the far end of the blank's column slides the whole column.
     const QPoint Far(Moved.x(), Moved.y() < 2 ? 3 : 0);
     Session.Click(Screen(CellCentre(Far.x(), Far.y(), 4)));
-    QVERIFY(TXSession::WaitUntil([&] { return TXSession::BlankCell(Shot(BoardArea), 4) == Far; }));
+    QVERIFY(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 4) == Far; }));
 }
 
 void TMainWindowTest::pauseCoversTheBoard()
 {
     const QImage Board = Shot(BoardArea);
-    const QPoint Blank = TXSession::BlankCell(Board, 4);
+    const QPoint Blank = BlankCell(Board, 4);
     const QImage Picture = PausePicture().convertToFormat(QImage::Format_RGB32);
     QVERIFY(!Picture.isNull());
     Session.Click(Screen(PauzaButon));
@@ -170,7 +171,7 @@ void TMainWindowTest::difficultyFromTheDropDown()
     Session.Click(Screen(LehkaToggle));
     QVERIFY(TXSession::WaitUntil([&] { return Session.StoredValue(QStringLiteral("options"), QStringLiteral("obtiz")) == QStringLiteral("3"); }));
     // A game runs, so a new one is shuffled at 3 x 3: one blank among nine cells.
-    QVERIFY(TXSession::WaitUntil([&] { return TXSession::BlankCell(Shot(BoardArea), 3).x() >= 0; }));
+    QVERIFY(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 3).x() >= 0; }));
 }
 
 // Chosen with the pointer, the difficulty leaves the keyboard with the main window: an arrow
@@ -182,12 +183,12 @@ void TMainWindowTest::arrowsAfterTheDropDownWithThePointerElsewhere()
     Session.Click(Screen(LehkaToggle));
     QVERIFY(TXSession::WaitUntil([&] { return Same(Shot(QRect(DropDownCorner, QSize(1, 1))).pixel(0, 0), FaceRgb); }));
     Session.MoveMouse(QPoint(Session.ScreenSize().width() - 5, Session.ScreenSize().height() - 5));
-    QVERIFY(TXSession::WaitUntil([&] { return TXSession::BlankCell(Shot(BoardArea), 3).x() >= 0; }));
-    const QPoint Blank = TXSession::BlankCell(Shot(BoardArea), 3);
+    QVERIFY(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 3).x() >= 0; }));
+    const QPoint Blank = BlankCell(Shot(BoardArea), 3);
     const bool Left = Blank.x() < 2;
     Session.Key(Left ? QStringLiteral("Left") : QStringLiteral("Right"));
     const QPoint Moved = Blank + QPoint(Left ? 1 : -1, 0);
-    QVERIFY2(TXSession::WaitUntil([&] { return TXSession::BlankCell(Shot(BoardArea), 3) == Moved; }, 5000),
+    QVERIFY2(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 3) == Moved; }, 5000),
              "the arrow moved no tile");
 }
 

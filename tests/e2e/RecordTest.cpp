@@ -174,11 +174,11 @@ bool TRecordTest::StartGame()
         qWarning().noquote() << Session.Error();
         return false;
     }
-    TXSession::WaitUntil([&] {
+    const bool Settled = TXSession::WaitUntil([&] {
         Main = Session.WaitForWindow(QStringLiteral("Zorvak"), 200);
         return Main || Session.WaitForExit(50);
     });
-    if (!Main) {
+    if (!Settled || !Main) {
         qWarning().noquote() << "no main window:" << Session.Output();
         return false;
     }
@@ -190,7 +190,8 @@ bool TRecordTest::StartGame()
     });
 }
 
-// Opens "Nejlepší..." and takes the window's look; its id, 0 if it did not open in its place.
+// Opens "Nejlepší..." and takes the window's look; its id, 0 if it did not open in its place
+// or never painted there.
 quint64 TRecordTest::ShowBestPlayers(QImage& Look)
 {
     Session.Click(At + BestButon);
@@ -199,11 +200,11 @@ quint64 TRecordTest::ShowBestPlayers(QImage& Look)
     if (!Best || Session.WindowGeometry(Best) != Place)
         return 0;
     // Painted once its border line and heading show.
-    TXSession::WaitUntil([&] {
+    const bool Painted = TXSession::WaitUntil([&] {
         Look = Session.Screenshot(Place);
         return !Look.isNull() && (Look.pixel(0, 0) & RGB_MASK) == 0 && qGray(Look.pixel(20, 25)) < 0x80;
     });
-    return Best;
+    return Painted ? Best : 0;
 }
 
 void TRecordTest::playsTheKnownShuffleToTheEnd()
@@ -256,7 +257,7 @@ void TRecordTest::recordDialogTakesTheName()
 void TRecordTest::bestPlayersShowTheRecord()
 {
     const quint64 Best = ShowBestPlayers(BestLook);
-    QVERIFY2(Best, "no best-players window below the main window's corner");
+    QVERIFY2(Best, "no best-players window painted below the main window's corner");
     BestLook.save(QStringLiteral("best_players_after_record.png"));
     // "Lehká" shows the new name and time; the two rows still without a record look alike.
     QVERIFY(BestLook.copy(BestRow(0)) != BestLook.copy(BestRow(1)));
@@ -273,7 +274,7 @@ void TRecordTest::restartShowsTheRecord()
     QVERIFY(StartGame());
     QImage Look;
     const quint64 Best = ShowBestPlayers(Look);
-    QVERIFY2(Best, "no best-players window below the main window's corner");
+    QVERIFY2(Best, "no best-players window painted below the main window's corner");
     Look.save(QStringLiteral("best_players_after_restart.png"));
     QCOMPARE(Look, BestLook);
     Session.Click(Session.WindowGeometry(Best).topLeft() + BestBare);

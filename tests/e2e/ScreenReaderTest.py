@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The game through the stack a blind player uses: a private D-Bus session, the AT-SPI bus and
-registry, the program on its own Xvfb, driven with pyatspi as a screen reader drives it.
+registry, the program on its own Xvfb, driven with pyatspi as a screen reader drives it. The
+display and the bus are the tests' private session, started by zorvak_session.
 
-Usage: ScreenReaderTest.py <path to zorvak>. Exits 0 when every check holds, 1 otherwise."""
+Usage: ScreenReaderTest.py <path to zorvak> <path to zorvak_session>. Exits 0 when every check
+holds, 1 otherwise."""
 
 import os
 import shutil
@@ -34,74 +36,52 @@ def missing_tools():
 
 
 class Session:
-    """Xvfb, a session bus with the accessibility bus on it, and the program. Each helper runs in
-    a process group of its own, which stop() ends."""
+    """The tests' private session (Xvfb and a session bus), the accessibility bus on it, and the
+    program. Each helper runs in a process group of its own, which stop() ends."""
 
-    def __init__(self, program):
+    def __init__(self, program, launcher):
         self.program = program
+        self.launcher = launcher
         self.home = tempfile.mkdtemp(prefix="zorvak-reader-")
         self.groups = []
         self.game = None
         self.game_log = os.path.join(self.home, "game.log")
-        for sub in ("config", "runtime", "home"):
-            os.makedirs(os.path.join(self.home, sub), mode=0o700)
 
-    def path(self, sub):
-        return os.path.join(self.home, sub)
-
-    def start_helper(self, argv, env=None, stdout=subprocess.DEVNULL):
-        process = subprocess.Popen(argv, env=env, stdout=stdout, stderr=subprocess.DEVNULL,
+    def start_helper(self, argv, env=None, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL):
+        process = subprocess.Popen(argv, env=env, stdin=stdin, stdout=stdout, stderr=subprocess.DEVNULL,
                                    start_new_session=True)
         self.groups.append(process)
         return process
 
-    def read_line(self, pipe, what, timeout=10):
-        """The first line a helper prints, within the timeout."""
+    def read_lines(self, pipe, what, timeout=60):
+        """What a helper prints up to its first empty line, within the timeout."""
         import select
         deadline = time.monotonic() + timeout
         data = b""
-        while b"\n" not in data:
+        while b"\n\n" not in data:
             left = deadline - time.monotonic()
             if left <= 0 or not select.select([pipe], [], [], left)[0]:
                 raise RuntimeError("%s printed nothing within %d s" % (what, timeout))
-            chunk = os.read(pipe.fileno(), 256)
+            chunk = os.read(pipe.fileno(), 4096)
             if not chunk:
                 raise RuntimeError("%s ended before it printed" % what)
             data += chunk
-        return data.split(b"\n")[0].decode().strip()
+        return data.split(b"\n\n")[0].decode().splitlines()
 
     def start(self):
         env = dict(os.environ)
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY",
                      "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
             env.pop(name, None)
-        env["HOME"] = self.path("home")
-        env["XDG_RUNTIME_DIR"] = self.path("runtime")
-        env["XDG_CONFIG_HOME"] = self.path("config")
-        env["XDG_CACHE_HOME"] = self.path("home")
-
-        server = self.start_helper(["Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                                    "-noreset"], env, stdout=subprocess.PIPE)
-        env["DISPLAY"] = ":" + self.read_line(server.stdout, "Xvfb")
-
-        config = self.path("session.conf")
-        with open(config, "w") as out:
-            out.write("""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=%s</listen>
-  <standard_session_servicedirs/>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-""" % self.path("runtime"))
-        bus = self.start_helper(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"], env,
-                                stdout=subprocess.PIPE)
-        env["DBUS_SESSION_BUS_ADDRESS"] = self.read_line(bus.stdout, "dbus-daemon")
+        # The session lasts while its standard input stays open.
+        session = self.start_helper([self.launcher, "--bus", "--screen", "800x600"], env, stdout=subprocess.PIPE,
+                                    stdin=subprocess.PIPE)
+        for line in self.read_lines(session.stdout, "zorvak_session"):
+            name, _, value = line.partition("=")
+            if not name.startswith("ZORVAK_"):
+                env[name] = value
+        # Qt finds the display by itself, as on a player's desktop.
+        env.pop("QT_QPA_PLATFORM", None)
         # The accessibility bus, told that a screen reader runs. Nothing may ask for it before
         # the launcher holds its name: the session bus would start another, told nothing.
         self.start_helper([BUS_LAUNCHER, "--launch-immediately", "--a11y=1", "--screen-reader=1"], env)
@@ -413,14 +393,14 @@ def run(session):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         print(__doc__)
         return 2
     missing = missing_tools()
     if missing:
         print("FAIL: missing for the screen-reader test:", ", ".join(missing))
         return 1
-    session = Session(sys.argv[1])
+    session = Session(sys.argv[1], sys.argv[2])
     try:
         session.start()
         return run(session)

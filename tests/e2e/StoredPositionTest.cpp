@@ -20,7 +20,7 @@ class TStoredPositionTest : public QObject {
     TXSession Session{QSize(800, 600)};
 
     // Starts the program on a store holding that position; the main window's place on the
-    // screen, or (-1, -1) when it shows nowhere.
+    // screen, or (-1, -1) when it never shows at its size.
     QPoint StartAt(QPoint Stored);
 
 private slots:
@@ -57,12 +57,12 @@ QPoint TStoredPositionTest::StartAt(QPoint Stored)
         return QPoint(-1, -1);
     // Mapped, wherever it lies.
     QPoint At(-1, -1);
-    TXSession::WaitUntil([&] {
+    const bool Mapped = TXSession::WaitUntil([&] {
         const QRect Geometry = Session.WindowGeometry(Window);
         At = Geometry.topLeft();
         return Geometry.size() == MainSize;
     });
-    return At;
+    return Mapped ? At : QPoint(-1, -1);
 }
 
 void TStoredPositionTest::storedPosition_data()

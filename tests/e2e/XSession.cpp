@@ -2,7 +2,6 @@
 
 #include <QColorSpace>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -14,19 +13,14 @@
 
 namespace {
 
-const QStringList Tools{QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("import"),
-                        QStringLiteral("xprop")};
-// The nested compositor's socket, in the session's own runtime folder.
-const QString WaylandSocket = QStringLiteral("zorvak-test");
+const QStringList Tools{QStringLiteral("xdotool"), QStringLiteral("import"), QStringLiteral("xprop")};
 
-bool Black(QRgb Colour)
+QStringList ToQt(const std::vector<std::string>& Strings)
 {
-    return (Colour & RGB_MASK) == 0;
-}
-
-bool Face(QRgb Colour)
-{
-    return (Colour & RGB_MASK) == (qRgb(0xDD, 0xDD, 0xDD) & RGB_MASK);
+    QStringList Result;
+    for (const std::string& Entry : Strings)
+        Result << QString::fromStdString(Entry);
+    return Result;
 }
 
 // Should the test itself be killed, what it started goes too.
@@ -39,12 +33,8 @@ void DieWithParent(QProcess& Process)
 
 TXSession::TXSession(QSize Screen, TDesktop Desktop)
     : FScreen(Screen)
-    , FDesktop(Desktop)
+    , FSession(Desktop, Screen.width(), Screen.height())
 {
-    QDir(FHome.path()).mkpath(QStringLiteral("config"));
-    QDir(FHome.path()).mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(FHome.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TXSession::~TXSession()
@@ -54,13 +44,8 @@ TXSession::~TXSession()
 
 QStringList TXSession::MissingTools(TDesktop Desktop)
 {
-    QStringList Needed = Tools;
-    if (Desktop == TDesktop::Openbox)
-        Needed << QStringLiteral("openbox");
-    if (Desktop == TDesktop::Mutter)
-        Needed << QStringLiteral("mutter") << QStringLiteral("dbus-daemon");
-    QStringList Missing;
-    for (const QString& Tool : Needed)
+    QStringList Missing = ToQt(TDesktopSession::MissingTools(Desktop));
+    for (const QString& Tool : Tools)
         if (QStandardPaths::findExecutable(Tool).isEmpty())
             Missing << Tool;
     return Missing;
@@ -68,131 +53,27 @@ QStringList TXSession::MissingTools(TDesktop Desktop)
 
 TDesktop TXSession::DesktopFromEnvironment()
 {
-    const QString Name = qEnvironmentVariable("ZORVAK_DESKTOP");
-    if (Name == QStringLiteral("openbox"))
-        return TDesktop::Openbox;
-    if (Name == QStringLiteral("mutter"))
-        return TDesktop::Mutter;
-    return TDesktop::Bare;
+    return TDesktopSession::DesktopNamed(qEnvironmentVariable("ZORVAK_DESKTOP").toStdString());
 }
 
 QString TXSession::DesktopName(TDesktop Desktop)
 {
-    switch (Desktop) {
-    case TDesktop::Openbox:
-        return QStringLiteral("openbox");
-    case TDesktop::Mutter:
-        return QStringLiteral("mutter (Wayland, nested)");
-    default:
-        return QStringLiteral("no window manager");
-    }
-}
-
-QString TXSession::RuntimeFolder() const
-{
-    return FHome.filePath(QStringLiteral("runtime"));
+    return QString::fromStdString(TDesktopSession::Describe(Desktop));
 }
 
 bool TXSession::StartDisplay()
 {
-    DieWithParent(FServer);
-    FServer.setProcessChannelMode(QProcess::SeparateChannels);
-    FServer.setStandardErrorFile(QProcess::nullDevice());
-    // The server picks a free display and writes its number to our end of its stdout once
-    // it takes clients.
-    QStringList Arguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("%1x%2x24").arg(FScreen.width()).arg(FScreen.height())};
-    // A program started again right after its previous run must find the server still
-    // taking clients.
-    Arguments << QStringLiteral("-nolisten") << QStringLiteral("tcp") << QStringLiteral("-noreset");
-    FServer.start(QStringLiteral("Xvfb"), Arguments);
-    if (!FServer.waitForStarted(5000)) {
-        FError = QStringLiteral("Xvfb did not start: ") + FServer.errorString();
+    if (!FSession.Start()) {
+        FError = QString::fromStdString(FSession.Error());
         return false;
     }
-    QByteArray DisplayNumber;
-    const QDeadlineTimer Deadline(10000);
-    while (!DisplayNumber.contains('\n') && !Deadline.hasExpired() && FServer.state() == QProcess::Running) {
-        FServer.waitForReadyRead(int(std::max<qint64>(1, Deadline.remainingTime())));
-        DisplayNumber += FServer.readAllStandardOutput();
-    }
-    if (!DisplayNumber.contains('\n')) {
-        FError = QStringLiteral("Xvfb gave no display number");
-        StopProcess(FServer);
-        return false;
-    }
-    FDisplay = QLatin1Char(':') + QString::fromLatin1(DisplayNumber.trimmed());
-    return StartDesktop();
-}
-
-bool TXSession::StartDesktop()
-{
-    if (FDesktop == TDesktop::Bare)
-        return true;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    for (const char* Name : {"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY", "QT_QPA_PLATFORM"})
-        Environment.remove(QString::fromLatin1(Name));
-    Environment.insert(QStringLiteral("DISPLAY"), FDisplay);
-    Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
-    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FHome.filePath(QStringLiteral("desktop-config")));
-    Environment.insert(QStringLiteral("HOME"), FHome.path());
-    DieWithParent(FDesktopProcess);
-    FDesktopProcess.setProcessChannelMode(QProcess::MergedChannels);
-    // Generous: a compositor starting its renderer on a busy machine takes its time.
-    constexpr int StartMs = 30000;
-
-    if (FDesktop == TDesktop::Openbox) {
-        FDesktopProcess.setProcessEnvironment(Environment);
-        FDesktopProcess.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        FDesktopProcess.waitForStarted(StartMs);
-        // A window manager that runs names itself on the root window.
-        const bool Up = WaitUntil([&] {
-            return FDesktopProcess.state() == QProcess::Running
-                && Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                       .contains("window id");
-        },
-                                  StartMs);
-        if (!Up) {
-            FError = QStringLiteral("openbox did not come up: ") + QString::fromLocal8Bit(FDesktopProcess.readAll());
-            return false;
-        }
-        return true;
-    }
-
-    // mutter talks to a session bus: a private one, for it alone.
-    DieWithParent(FBus);
-    FBus.setProcessEnvironment(Environment);
-    FBus.start(QStringLiteral("dbus-daemon"),
-               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    FBus.waitForStarted(StartMs);
-    QByteArray Address;
-    const QDeadlineTimer BusDeadline(StartMs);
-    while (!Address.contains('\n') && !BusDeadline.hasExpired() && FBus.state() != QProcess::NotRunning) {
-        FBus.waitForReadyRead(int(std::max<qint64>(1, BusDeadline.remainingTime())));
-        Address += FBus.readAllStandardOutput();
-    }
-    if (!Address.contains('\n')) {
-        FError = QStringLiteral("dbus-daemon gave no address");
-        return false;
-    }
-    FBusAddress = QString::fromLatin1(Address.trimmed());
-    Environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBusAddress);
-    FDesktopProcess.setProcessEnvironment(Environment);
-    FDesktopProcess.start(QStringLiteral("mutter"), {QStringLiteral("--nested"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"), QStringLiteral("--wayland-display=") + WaylandSocket});
-    FDesktopProcess.waitForStarted(StartMs);
-    const QString Socket = RuntimeFolder() + QLatin1Char('/') + WaylandSocket;
-    const bool Up = WaitUntil([&] { return FDesktopProcess.state() == QProcess::Running && QFile::exists(Socket); },
-                              StartMs);
-    if (!Up) {
-        FError = QStringLiteral("mutter did not come up: ") + QString::fromLocal8Bit(FDesktopProcess.readAll().right(3000));
-        return false;
-    }
+    FDisplay = QString::fromStdString(FSession.Display());
     return true;
 }
 
 QString TXSession::ConfigFolder() const
 {
-    return FHome.filePath(QStringLiteral("config"));
+    return QString::fromStdString(FSession.ConfigFolder());
 }
 
 QString TXSession::StorePath() const
@@ -227,27 +108,17 @@ bool TXSession::StartProgram(const QString& Program, const QProcessEnvironment& 
         FError = QStringLiteral("no display");
         return false;
     }
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    // The test itself may run offscreen or inside a desktop session: the program must not.
-    for (const char* Name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"})
-        Environment.remove(QString::fromLatin1(Name));
-    if (Wayland()) {
-        // Only the compositor: no way back to the X display.
-        Environment.remove(QStringLiteral("DISPLAY"));
-        Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        Environment.insert(QStringLiteral("WAYLAND_DISPLAY"), WaylandSocket);
-        Environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBusAddress);
-    } else {
-        Environment.insert(QStringLiteral("DISPLAY"), FDisplay);
-    }
-    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
-    Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
+    // Not the test's own platform or session: the session's, as the session's user.
+    QProcessEnvironment Environment;
+    for (const QString& Entry : ToQt(FSession.ProgramEnvironment()))
+        Environment.insert(Entry.section(QLatin1Char('='), 0, 0), Entry.section(QLatin1Char('='), 1));
     Environment.insert(Extra);
+    QStringList Command = ToQt(FSession.RunAs()) << Program;
 
     DieWithParent(FProgram);
     FProgram.setProcessEnvironment(Environment);
     FProgram.setProcessChannelMode(QProcess::MergedChannels);
-    FProgram.start(Program, {});
+    FProgram.start(Command.takeFirst(), Command);
     if (!FProgram.waitForStarted(5000)) {
         FError = Program + QStringLiteral(" did not start: ") + FProgram.errorString();
         return false;
@@ -362,60 +233,6 @@ bool TXSession::OverrideRedirect(quint64 Window)
         .contains("Override Redirect State: yes");
 }
 
-QPoint TXSession::FindMainWindow(const QImage& Shot)
-{
-    // The frame's outer black edge, its white light edge, the raised band, the dark edge,
-    // the sunken well and the face (333 x 281).
-    for (int Y = 0; Y + 281 <= Shot.height(); ++Y)
-        for (int X = 0; X + 333 <= Shot.width(); ++X) {
-            if (!Black(Shot.pixel(X, Y)) || (Shot.pixel(X + 1, Y + 1) & RGB_MASK) != (qRgb(255, 255, 255) & RGB_MASK))
-                continue;
-            if (Black(Shot.pixel(X + 332, Y)) && Black(Shot.pixel(X, Y + 280)) && Black(Shot.pixel(X + 332, Y + 280))
-                && Black(Shot.pixel(X + 5, Y + 21)) && Face(Shot.pixel(X + 6, Y + 22))
-                && Face(Shot.pixel(X + 327, Y + 274)) && Black(Shot.pixel(X + 328, Y + 275)))
-                return QPoint(X, Y);
-        }
-    return QPoint(-1, -1);
-}
-
-QRect TXSession::FindPanelWindow(const QImage& Shot, QSize Size)
-{
-    const int W = Size.width();
-    const int H = Size.height();
-    for (int Y = 0; Y + H <= Shot.height(); ++Y)
-        for (int X = 0; X + W <= Shot.width(); ++X) {
-            if (!Black(Shot.pixel(X, Y)) || !Face(Shot.pixel(X + 1, Y + 1)))
-                continue;
-            if (Black(Shot.pixel(X + W - 1, Y)) && Black(Shot.pixel(X, Y + H - 1)) && Black(Shot.pixel(X + W - 1, Y + H - 1))
-                && Black(Shot.pixel(X + W / 2, Y)) && Black(Shot.pixel(X + W / 2, Y + H - 1))
-                && Black(Shot.pixel(X, Y + H / 2)) && Black(Shot.pixel(X + W - 1, Y + H / 2))
-                && Face(Shot.pixel(X + W - 2, Y + H - 2)) && Face(Shot.pixel(X + 1, Y + H - 2))
-                && Face(Shot.pixel(X + W - 2, Y + 1)))
-                return QRect(X, Y, W, H);
-        }
-    return {};
-}
-
-QPoint TXSession::BlankCell(const QImage& Board, int Size)
-{
-    const int Cell = (200 - (Size - 1) * 2) / Size;
-    QPoint Blank(-1, -1);
-    for (int Row = 0; Row < Size; ++Row)
-        for (int Col = 0; Col < Size; ++Col) {
-            const QImage Face = Board.copy(Col * (Cell + 2), Row * (Cell + 2), Cell, Cell);
-            bool Plain = true;
-            for (int Y = 0; Y < Face.height() && Plain; ++Y)
-                for (int X = 0; X < Face.width() && Plain; ++X)
-                    Plain = Face.pixel(X, Y) == Face.pixel(0, 0);
-            if (Plain) {
-                if (Blank.x() >= 0)
-                    return QPoint(-1, -1);
-                Blank = QPoint(Col, Row);
-            }
-        }
-    return Blank;
-}
-
 void TXSession::MoveMouse(QPoint At)
 {
     Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(At.x()), QString::number(At.y())});
@@ -494,9 +311,7 @@ void TXSession::Stop()
 {
     Output();
     StopProcess(FProgram);
-    StopProcess(FDesktopProcess);
-    StopProcess(FBus);
-    StopProcess(FServer);
+    FSession.Stop();
 }
 
 void TXSession::NoteTestEnd()

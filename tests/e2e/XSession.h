@@ -1,12 +1,12 @@
 #pragma once
 
-// A private X display with one program on it, driven like a player: Xvfb on a free display,
-// the program with a config and runtime folder of its own, the mouse and keys through xdotool,
-// the screen through ImageMagick's import. Everything it starts dies with it.
-//
-// The display may have a desktop on it: a window manager (openbox), or a Wayland compositor
-// nested in a window on the display (mutter, on a private D-Bus session bus), which then shows
-// the program's windows and takes the display's mouse and keys for them.
+// One program on a private graphical session, driven like a player: the program with a config
+// and runtime folder of its own, the mouse and keys through xdotool, the screen through
+// ImageMagick's import. The session (tests/support) may have a desktop on it: a window manager,
+// or a Wayland compositor nested in a window on the display, which then shows the program's
+// windows and takes the display's mouse and keys for them. Everything it starts dies with it.
+
+#include "DesktopSession.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -17,13 +17,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
-
-enum class TDesktop { Bare,
-                      Openbox,
-                      Mutter };
 
 class TXSession {
 public:
@@ -35,7 +30,7 @@ public:
 
     // The tools a session needs, those missing; empty when all are there.
     static QStringList MissingTools(TDesktop Desktop = TDesktop::Bare);
-    // The desktop a test run names in ZORVAK_DESKTOP: "openbox", "mutter", else bare.
+    // The desktop a test run names in ZORVAK_DESKTOP: "openbox", "mutter", "sway", else bare.
     static TDesktop DesktopFromEnvironment();
     static QString DesktopName(TDesktop Desktop);
 
@@ -45,9 +40,9 @@ public:
     // ":<number>", empty before StartDisplay.
     const QString& Display() const { return FDisplay; }
     QSize ScreenSize() const { return FScreen; }
-    TDesktop Desktop() const { return FDesktop; }
+    TDesktop Desktop() const { return FSession.Desktop(); }
     // The program's windows are a Wayland compositor's: no X window, no X place of theirs.
-    bool Wayland() const { return FDesktop == TDesktop::Mutter; }
+    bool Wayland() const { return FSession.Wayland(); }
 
     // The program's XDG_CONFIG_HOME, empty at first, and the store file in it.
     QString ConfigFolder() const;
@@ -99,15 +94,6 @@ public:
     // Asks Condition every 50 ms until it holds; false if it never did within the timeout.
     static bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 10000);
 
-    // Where the main window's frame lies on a screenshot: its top-left corner, or (-1, -1).
-    static QPoint FindMainWindow(const QImage& Shot);
-    // A window of that size drawn as a flat panel (a black line around the face colour) on a
-    // screenshot; empty if there is none.
-    static QRect FindPanelWindow(const QImage& Shot, QSize Size);
-    // The blank cell of a board of Size cells a side, as a screenshot of the board's 200 x 200
-    // pixels shows it: the one cell of a single colour; (-1, -1) if there is not exactly one.
-    static QPoint BlankCell(const QImage& Board, int Size);
-
     // Ends the program, then the X server; safe to call more than once.
     void Stop();
 
@@ -126,16 +112,8 @@ private:
     QByteArray Run(const QString& Tool, const QStringList& Arguments, int TimeoutMs = 10000);
     static void StopProcess(QProcess& Process);
 
-    bool StartDesktop();
-    QString RuntimeFolder() const;
-
     QSize FScreen;
-    TDesktop FDesktop;
-    QTemporaryDir FHome;
-    QProcess FServer;
-    QProcess FBus;
-    QProcess FDesktopProcess;
-    QString FBusAddress;
+    TDesktopSession FSession;
     QProcess FProgram;
     QString FDisplay;
     QString FError;
