@@ -206,7 +206,8 @@ TIniText::TIniText(std::string Text)
     size_t Breaks = 0, CrBreaks = 0;
     TRange* Open = nullptr;
     ForEachLine(Data, FBodyStart, Data.size(), [&](size_t Start, size_t TextEnd, size_t End) {
-        if (End > TextEnd) {
+        // A last line without LF has no line break, even when it ends in a CR.
+        if (End > Start && Data[End - 1] == '\n') {
             ++Breaks;
             CrBreaks += End > TextEnd + 1;
         }
@@ -276,7 +277,10 @@ std::string TIniText::WithValue(const TLocation& Where, std::string_view Section
     size_t At = Where.SectionFound ? Where.InsertAt : Data.size();
     Out.append(Data.substr(0, At));
     const bool Empty = Out.size() == FBodyStart;
-    if (!Empty && Out.back() != '\n')
+    // A last line that ends in a lone CR has half its line break already.
+    if (!Empty && Out.back() == '\r')
+        Out += '\n';
+    else if (!Empty && Out.back() != '\n')
         Out += Break;
     if (!Where.SectionFound) {
         if (!Empty && !FLastLineBlank)

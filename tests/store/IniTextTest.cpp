@@ -158,6 +158,12 @@ private slots:
                                            << QByteArray("; mine\r\n\r\n[OPTIONS]\r\nBestL=Eva\r\n");
         QTest::newRow("CRLF, no final break") << QByteArray("[options]\r\nobtiz=4") << QByteArray("options")
                                               << QByteArray("[options]\r\nobtiz=4\r\nBestL=Eva\r\n");
+        QTest::newRow("CRLF, last line ends in CR") << QByteArray("[a]\r\nk=v\r") << QByteArray("b")
+                                                    << QByteArray("[a]\r\nk=v\r\n\r\n[b]\r\nBestL=Eva\r\n");
+        QTest::newRow("CRLF, new value after a lone CR") << QByteArray("[options]\r\nobtiz=4\r") << QByteArray("options")
+                                                         << QByteArray("[options]\r\nobtiz=4\r\nBestL=Eva\r\n");
+        QTest::newRow("LF, last line ends in CR") << QByteArray("[a]\nk=v\r") << QByteArray("options")
+                                                  << QByteArray("[a]\nk=v\r\n\n[options]\nBestL=Eva\n");
         QTest::newRow("CRLF, value replaced") << QByteArray("[options]\r\nbestl=Jan\r\n") << QByteArray("options")
                                               << QByteArray("[options]\r\nbestl=Eva\r\n");
         QTest::newRow("mixed breaks stay LF") << QByteArray("[options]\r\nobtiz=4\n") << QByteArray("options")
