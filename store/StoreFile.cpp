@@ -54,6 +54,16 @@ bool WriteAll(int Fd, std::string_view Data)
     return true;
 }
 
+// A file system without owners and modes (FAT through FUSE) cannot take the mode:
+// it answers ENOSYS or EOPNOTSUPP, or EPERM while the file already shows that mode.
+bool SetMode(int Fd, mode_t Mode)
+{
+    if (::fchmod(Fd, Mode) == 0 || errno == ENOSYS || errno == EOPNOTSUPP)
+        return true;
+    struct stat Info;
+    return errno == EPERM && ::fstat(Fd, &Info) == 0 && (Info.st_mode & 07777) == Mode;
+}
+
 std::string FolderOf(const std::string& Path)
 {
     const size_t Slash = Path.rfind('/');
@@ -164,7 +174,7 @@ bool TStoreFile::Replace(const std::string& Path, std::string_view Data, const s
     if (Old)
         (void)::fchown(Fd.Get(), Old->st_uid, Old->st_gid);
     const mode_t Mode = Old ? Old->st_mode & 07777 : 0600;
-    bool Written = ::fchmod(Fd.Get(), Mode) == 0 && WriteAll(Fd.Get(), Data)
+    bool Written = SetMode(Fd.Get(), Mode) && WriteAll(Fd.Get(), Data)
         && ::fsync(Fd.Get()) == 0;
     if (!Written || ::rename(Temp.c_str(), Path.c_str()) != 0) {
         ::unlink(Temp.c_str());

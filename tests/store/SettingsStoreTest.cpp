@@ -238,6 +238,25 @@ bool RunTool(const QString& Tool, const QStringList& Arguments, QString& Output)
     return Done && Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0;
 }
 
+// A file system image of Bytes made by Mkfs, and the folder to mount it on; false
+// with the reason in Why when either cannot be made.
+bool MakeImage(const QString& Image, qint64 Bytes, const QString& MountPoint, const QString& Mkfs,
+               const QStringList& Options, QString& Why)
+{
+    QFile File(Image);
+    if (!QDir().mkpath(MountPoint) || !File.open(QIODevice::WriteOnly) || !File.resize(Bytes)) {
+        Why = "cannot make the image " + Image;
+        return false;
+    }
+    File.close();
+    QString Output;
+    if (!RunTool(Mkfs, Options + QStringList{Image}, Output)) {
+        Why = Mkfs + ": " + Output;
+        return false;
+    }
+    return true;
+}
+
 // An ext4 with one-second timestamps (128-byte inodes) on a loop device of its
 // own, mounted below Folder; needs root. The device is detached as soon as it is
 // mounted, so the unmount frees it.
@@ -246,18 +265,10 @@ public:
     explicit TCoarseExt4(const QString& Folder)
         : FPath((Folder + "/ext4").toLocal8Bit())
     {
-        const QString Image = Folder + "/ext4.img";
         QString Output;
-        QFile File(Image);
-        if (!QDir().mkpath(FPath) || !File.open(QIODevice::WriteOnly) || !File.resize(8 << 20)) {
-            FWhy = "cannot make the image " + Image;
+        const QString Image = Folder + "/ext4.img";
+        if (!MakeImage(Image, 8 << 20, Path(), "mkfs.ext4", {"-q", "-F", "-I", "128"}, FWhy))
             return;
-        }
-        File.close();
-        if (!RunTool("mkfs.ext4", {"-q", "-F", "-I", "128", Image}, Output)) {
-            FWhy = "mkfs.ext4: " + Output;
-            return;
-        }
         if (!RunTool("losetup", {"--find", "--show", Image}, Output)) {
             FWhy = "no loop device: " + Output;
             return;
@@ -275,6 +286,43 @@ public:
     }
     TCoarseExt4(const TCoarseExt4&) = delete;
     TCoarseExt4& operator=(const TCoarseExt4&) = delete;
+
+    bool Mounted() const { return FMounted; }
+    QString Path() const { return QString::fromLocal8Bit(FPath); }
+    const QString& Why() const { return FWhy; }
+
+private:
+    QByteArray FPath;
+    bool FMounted = false;
+    QString FWhy;
+};
+
+// A FAT32 of 64 MiB mounted below Folder by the FUSE driver fusefat, as a USB stick
+// or a synced folder may be: it keeps neither owners nor modes. Needs root.
+class TFuseFat {
+public:
+    explicit TFuseFat(const QString& Folder)
+        : FPath((Folder + "/fat").toLocal8Bit())
+    {
+        QString Output;
+        const QString Image = Folder + "/fat.img";
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            FWhy = "no /dev/fuse";
+            return;
+        }
+        if (!MakeImage(Image, 64 << 20, Path(), "mkfs.vfat", {"-F", "32"}, FWhy))
+            return;
+        FMounted = RunTool("fusefat", {"-o", "rw+", Image, Path()}, Output);
+        if (!FMounted)
+            FWhy = "fusefat: " + Output;
+    }
+    ~TFuseFat()
+    {
+        if (FMounted)
+            ::umount2(FPath.constData(), MNT_DETACH);
+    }
+    TFuseFat(const TFuseFat&) = delete;
+    TFuseFat& operator=(const TFuseFat&) = delete;
 
     bool Mounted() const { return FMounted; }
     QString Path() const { return QString::fromLocal8Bit(FPath); }
@@ -1055,6 +1103,40 @@ private slots:
         Store.WriteString("options", "BestL", "Eva");
         QCOMPARE(Store.ReadInteger("options", "obtiz", 0), Expected);
         QCOMPARE(TSettingsStore(StoreName).ReadString("options", "bestL", ""), std::string("Eva"));
+    }
+
+    // FAT through FUSE answers every fchmod and fchown with ENOSYS: the writes still
+    // go through, and one that fails for want of space still changes nothing.
+    void writesWorkWithoutOwnersAndModes()
+    {
+        if (MISSING(::geteuid() == 0, "a FUSE mount needs root"))
+            return;
+        TFuseFat Disk(FTemp->path());
+        if (MISSING(Disk.Mounted(), Disk.Why()))
+            return;
+        const QString Folder = Disk.Path() + "/config/sub";
+        const QString Ini = Folder + "/zorvak.ini";
+        qputenv("XDG_CONFIG_HOME", Folder.toUtf8());
+
+        TSettingsStore Store(StoreName);
+        QVERIFY(QFileInfo(Ini).isFile());
+        Store.WriteInteger("options", "obtiz", 5);
+        Store.WriteString("options", "BestL", "Jan Novák");
+        Store.WriteInteger("OPTIONS", "obtiz", 3);
+        Store.WriteInteger("Colors", "bg", 7);
+        const std::string Expected = "[options]\nobtiz=3\nBestL=Jan Novák\n\n[Colors]\nbg=7\n";
+        QCOMPARE(FileBytes(Ini), Expected);
+        const TSettingsStore Other(StoreName);
+        QCOMPARE(Other.ReadString("options", "bestl", ""), std::string("Jan Novák"));
+        QCOMPARE(Other.ReadInteger("options", "obtiz", 4), 3);
+
+        {
+            TFileSizeLimit Limit(Expected.size() + 100);
+            QCOMPARE(Thrown([&] { Store.WriteString("options", "BestT", std::string(4096, 'x')); }),
+                     std::string("Failed to set data for 'BestT'"));
+        }
+        QCOMPARE(FileBytes(Ini), Expected);
+        QCOMPARE(QDir(Folder).entryList(QDir::Files), QStringList({"zorvak.ini", "zorvak.ini.lock"}));
     }
 
     void anotherCopysWritesInTheSameSecondAreSeen_data()
