@@ -165,7 +165,8 @@ public:
             const int Fd = ::open(Path.constData(), O_RDWR | O_CREAT, 0600);
             if (Fd < 0 || ::flock(Fd, LOCK_EX) != 0)
                 ::_exit(1);
-            (void)::write(Ready[1], "x", 1);
+            if (::write(Ready[1], "x", 1) != 1)
+                ::_exit(1);
             pollfd Wait{FRelease[0], POLLIN, 0};
             ::poll(&Wait, 1, 5000);
             ::_exit(0);
@@ -238,36 +239,60 @@ bool RunTool(const QString& Tool, const QStringList& Arguments, QString& Output)
     return Done && Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0;
 }
 
-// A file system image of Bytes made by Mkfs, and the folder to mount it on; false
-// with the reason in Why when either cannot be made.
-bool MakeImage(const QString& Image, qint64 Bytes, const QString& MountPoint, const QString& Mkfs,
-               const QStringList& Options, QString& Why)
-{
-    QFile File(Image);
-    if (!QDir().mkpath(MountPoint) || !File.open(QIODevice::WriteOnly) || !File.resize(Bytes)) {
-        Why = "cannot make the image " + Image;
-        return false;
+// A file system image mounted below a folder for as long as its holder lives; Why
+// tells what kept it from being mounted. Needs root.
+class TImageMount {
+public:
+    ~TImageMount()
+    {
+        if (FMounted)
+            ::umount2(FPath.constData(), MNT_DETACH);
     }
-    File.close();
-    QString Output;
-    if (!RunTool(Mkfs, Options + QStringList{Image}, Output)) {
-        Why = Mkfs + ": " + Output;
-        return false;
+    TImageMount(const TImageMount&) = delete;
+    TImageMount& operator=(const TImageMount&) = delete;
+
+    bool Mounted() const { return FMounted; }
+    QString Path() const { return QString::fromLocal8Bit(FPath); }
+    const QString& Why() const { return FWhy; }
+
+protected:
+    explicit TImageMount(const QString& MountPoint)
+        : FPath(MountPoint.toLocal8Bit())
+    {}
+
+    // The image of Bytes made by Mkfs, and the folder to mount it on.
+    bool MakeImage(const QString& Image, qint64 Bytes, const QString& Mkfs, const QStringList& Options)
+    {
+        QFile File(Image);
+        if (!QDir().mkpath(Path()) || !File.open(QIODevice::WriteOnly) || !File.resize(Bytes)) {
+            FWhy = "cannot make the image " + Image;
+            return false;
+        }
+        File.close();
+        QString Output;
+        if (!RunTool(Mkfs, Options + QStringList{Image}, Output)) {
+            FWhy = Mkfs + ": " + Output;
+            return false;
+        }
+        return true;
     }
-    return true;
-}
+
+    QByteArray FPath;
+    bool FMounted = false;
+    QString FWhy;
+};
 
 // An ext4 with one-second timestamps (128-byte inodes) on a loop device of its
-// own, mounted below Folder; needs root. The device is detached as soon as it is
-// mounted, so the unmount frees it.
-class TCoarseExt4 {
+// own, mounted below Folder. The device is detached as soon as it is mounted, so
+// the unmount frees it.
+class TCoarseExt4 : public TImageMount {
 public:
     explicit TCoarseExt4(const QString& Folder)
-        : FPath((Folder + "/ext4").toLocal8Bit())
+        : TImageMount(Folder + "/ext4")
     {
         QString Output;
         const QString Image = Folder + "/ext4.img";
-        if (!MakeImage(Image, 8 << 20, Path(), "mkfs.ext4", {"-q", "-F", "-I", "128"}, FWhy))
+        if (!MakeImage(Image, 8 << 20, "mkfs.ext4", {"-q", "-F", "-I", "128"}))
             return;
         if (!RunTool("losetup", {"--find", "--show", Image}, Output)) {
             FWhy = "no loop device: " + Output;
@@ -279,30 +304,14 @@ public:
             FWhy = QString("mounting %1: %2").arg(Output, QString::fromLocal8Bit(std::strerror(errno)));
         RunTool("losetup", {"--detach", Output}, Output);
     }
-    ~TCoarseExt4()
-    {
-        if (FMounted)
-            ::umount2(FPath.constData(), MNT_DETACH);
-    }
-    TCoarseExt4(const TCoarseExt4&) = delete;
-    TCoarseExt4& operator=(const TCoarseExt4&) = delete;
-
-    bool Mounted() const { return FMounted; }
-    QString Path() const { return QString::fromLocal8Bit(FPath); }
-    const QString& Why() const { return FWhy; }
-
-private:
-    QByteArray FPath;
-    bool FMounted = false;
-    QString FWhy;
 };
 
 // A FAT32 of 64 MiB mounted below Folder by the FUSE driver fusefat, as a USB stick
-// or a synced folder may be: it keeps neither owners nor modes. Needs root.
-class TFuseFat {
+// or a synced folder may be: it keeps neither owners nor modes.
+class TFuseFat : public TImageMount {
 public:
     explicit TFuseFat(const QString& Folder)
-        : FPath((Folder + "/fat").toLocal8Bit())
+        : TImageMount(Folder + "/fat")
     {
         QString Output;
         const QString Image = Folder + "/fat.img";
@@ -310,28 +319,12 @@ public:
             FWhy = "no /dev/fuse";
             return;
         }
-        if (!MakeImage(Image, 64 << 20, Path(), "mkfs.vfat", {"-F", "32"}, FWhy))
+        if (!MakeImage(Image, 64 << 20, "mkfs.vfat", {"-F", "32"}))
             return;
         FMounted = RunTool("fusefat", {"-o", "rw+", Image, Path()}, Output);
         if (!FMounted)
             FWhy = "fusefat: " + Output;
     }
-    ~TFuseFat()
-    {
-        if (FMounted)
-            ::umount2(FPath.constData(), MNT_DETACH);
-    }
-    TFuseFat(const TFuseFat&) = delete;
-    TFuseFat& operator=(const TFuseFat&) = delete;
-
-    bool Mounted() const { return FMounted; }
-    QString Path() const { return QString::fromLocal8Bit(FPath); }
-    const QString& Why() const { return FWhy; }
-
-private:
-    QByteArray FPath;
-    bool FMounted = false;
-    QString FWhy;
 };
 
 // A test that cannot set itself up skips, except under CI, where it fails: there a
@@ -685,7 +678,7 @@ private slots:
             return Spawn([&] {
                 ::close(Gate[1]);
                 char Byte;
-                (void)::read(Gate[0], &Byte, 1); // both start together
+                [[maybe_unused]] const ssize_t Opened = ::read(Gate[0], &Byte, 1); // both start together
                 TSettingsStore Store(StoreName);
                 for (int I = 0; I < Count; ++I) {
                     WriteOnceTheLockIsFree([&] { Store.WriteInteger("options", Prefix + "last", I); });
