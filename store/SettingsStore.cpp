@@ -20,6 +20,7 @@ TSettingsStore::TSettingsStore(const std::string& Name)
         FFolder.pop_back();
     FFileName = FFolder + "/" + Name;
     TStoreFile::MakeFolders(FFolder);
+    TStoreFile::Recover(TStoreFile::FinalTarget(FFileName));
     TStoreFile::Create(FFileName);
 }
 
@@ -89,6 +90,8 @@ void TSettingsStore::WriteString(const std::string& Section, const std::string& 
     TStoreFile::MakeFolders(FFolder);
     TStoreLock Lock(FFileName + ".lock");
     const std::string Path = TStoreFile::FinalTarget(FFileName);
+    if (Lock.State() == TStoreLock::Locked)
+        TStoreFile::Recover(Path);
     // What another copy wrote last counts, however its file resembles the one read before.
     const auto File = Load(TStoreFile(Path, TStoreFile::TLook::ByOpening));
     const TIniText::TLocation Where = File->Text.Locate(Section, Name);

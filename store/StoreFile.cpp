@@ -41,6 +41,24 @@ bool SetMode(int Fd, mode_t Mode)
     return errno == EPERM && ::fstat(Fd, &Info) == 0 && (Info.st_mode & 07777) == Mode;
 }
 
+// A file system that renames only onto free names (fusefat on FUSE 3) answers EEXIST:
+// the new text takes a name of its own, the old file goes, and the new one takes its
+// name. A writer killed between the last two steps leaves the new text alone under
+// its own name, which Recover puts in place.
+bool ReplaceInSteps(const std::string& Temp, const std::string& Path)
+{
+    // One left by a writer killed before the old file went never took effect.
+    const std::string Ready = TStoreFile::ReadyName(Path);
+    ::unlink(Ready.c_str());
+    if (::rename(Temp.c_str(), Ready.c_str()) != 0)
+        return false;
+    if (::unlink(Path.c_str()) != 0) {
+        ::unlink(Ready.c_str());
+        return false;
+    }
+    return ::rename(Ready.c_str(), Path.c_str()) == 0;
+}
+
 std::string FolderOf(const std::string& Path)
 {
     const size_t Slash = Path.rfind('/');
@@ -138,6 +156,18 @@ void TStoreFile::Create(const std::string& Path)
     TFd(::open(Path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600));
 }
 
+std::string TStoreFile::ReadyName(const std::string& Path)
+{
+    return Path + ".new";
+}
+
+void TStoreFile::Recover(const std::string& Path)
+{
+    struct stat Info;
+    if (::lstat(Path.c_str(), &Info) != 0 && errno == ENOENT)
+        ::rename(ReadyName(Path).c_str(), Path.c_str());
+}
+
 // The old file stays whole until the rename; the temporary name is fixed, so a
 // writer killed half-way leaves at most one stray file, which the next write reuses.
 bool TStoreFile::Replace(const std::string& Path, std::string_view Data)
@@ -158,7 +188,8 @@ bool TStoreFile::Replace(const std::string& Path, std::string_view Data)
     const mode_t Mode = Existed ? Old.st_mode & 07777 : 0600;
     bool Written = SetMode(Fd.Get(), Mode) && WriteAll(Fd.Get(), Data)
         && ::fsync(Fd.Get()) == 0;
-    if (!Written || ::rename(Temp.c_str(), Path.c_str()) != 0) {
+    if (!Written
+        || (::rename(Temp.c_str(), Path.c_str()) != 0 && !(errno == EEXIST && ReplaceInSteps(Temp, Path)))) {
         ::unlink(Temp.c_str());
         return false;
     }

@@ -70,6 +70,10 @@ public:
 
     // An empty file at Path when there is none; reports nothing.
     static void Create(const std::string& Path);
+    // Where a replace in steps keeps the whole new text while the old file goes, and
+    // putting it in place when a writer was killed with the old file gone.
+    static std::string ReadyName(const std::string& Path);
+    static void Recover(const std::string& Path);
     // Puts Data in the place of the file at Path, giving it the old file's owner and
     // mode, or only its owner's read and write rights when there was none; a file
     // system without owners and modes keeps its own. False when the old file is

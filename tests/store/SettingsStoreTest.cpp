@@ -950,6 +950,35 @@ private slots:
         QCOMPARE(QDir(Folder).entryList(QDir::Files), QStringList({"zorvak.ini", "zorvak.ini.lock"}));
     }
 
+    void aWriterKilledBetweenStepsLosesNothing_data()
+    {
+        QTest::addColumn<bool>("WhileOpen"); // the store was open before the writer died
+        QTest::newRow("found at opening") << false;
+        QTest::newRow("found by a write") << true;
+    }
+
+    // Where renames cannot replace a file, a writer killed after removing the old file
+    // leaves the whole new text under a name of its own: it takes the file's place.
+    void aWriterKilledBetweenStepsLosesNothing()
+    {
+        QFETCH(bool, WhileOpen);
+        const QString Ready = IniPath() + ".new";
+        std::unique_ptr<TSettingsStore> Store;
+        if (WhileOpen) {
+            Store = std::make_unique<TSettingsStore>(StoreName);
+            QVERIFY(QFile::remove(IniPath()));
+        }
+        QDir().mkpath(Folder());
+        SetFileBytes(Ready, "[options]\nobtiz=5\n");
+        if (!WhileOpen) {
+            Store = std::make_unique<TSettingsStore>(StoreName);
+            QCOMPARE(Store->ReadInteger("options", "obtiz", 4), 5);
+        }
+        Store->WriteString("options", "BestL", "Eva");
+        QCOMPARE(FileBytes(IniPath()), std::string("[options]\nobtiz=5\nBestL=Eva\n"));
+        QVERIFY(!QFileInfo::exists(Ready));
+    }
+
     void anotherCopysWritesInTheSameSecondAreSeen_data()
     {
         QTest::addColumn<bool>("ReadFirst");
