@@ -23,6 +23,7 @@ endif
 
 .DEFAULT_GOAL := game
 .PHONY: deps game build run test bench gallery package clean FORCE
+.PHONY: fuzz sanitize
 
 # Touched only when packages were installed, so that CMake then looks again for
 # what they brought (test tools, Google Benchmark).
@@ -71,6 +72,31 @@ gallery: build
 
 package: build
 	cmake --build $(BUILD) --target package
+
+# The fuzz targets (fuzz/) built by clang with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer in a folder of their own, each run for FUZZ_SECONDS. What they
+# find new goes to $(FUZZ_BUILD)/corpus, a failing input to $(FUZZ_BUILD)/<target>-crash-*;
+# put that one in fuzz/corpus/<target> so that `make test` keeps trying it.
+FUZZ_BUILD   ?= $(BUILD)-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := fuzz_ini_text fuzz_store fuzz_jpeg_decoder
+fuzz: $(BUILD)/packages.stamp
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DBUILD_TESTING=OFF -DZORVAK_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
+	for t in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
+	    $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	        -artifact_prefix=$(FUZZ_BUILD)/$$t- $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit; \
+	done
+
+# The whole suite with AddressSanitizer and UndefinedBehaviorSanitizer, built in a folder
+# of its own; slower than `make test`, and not part of it.
+SANITIZE_BUILD ?= $(BUILD)-sanitize
+sanitize: $(BUILD)/packages.stamp
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) -DBUILD_TESTING=ON -DZORVAK_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --timeout 600
 
 clean:
 	rm -rf $(BUILD)

@@ -45,8 +45,12 @@ void AppendEscaped(std::string& Out, std::string_view Text)
 // A name must keep its line from reading as a section, a comment or a name that
 // ends early, and spaces or tabs at its ends from being trimmed. A section name
 // lies between brackets, which a bracket inside it followed by a comment would end.
-void AppendEscapedName(std::string& Out, std::string_view Name, bool Section = false)
+enum class TNameOf { Value,
+                     Section };
+
+void AppendEscapedName(std::string& Out, std::string_view Name, TNameOf Of)
 {
+    const bool Section = Of == TNameOf::Section;
     size_t First = 0, Last = Name.size();
     while (First < Name.size() && Blank(Name[First]))
         ++First;
@@ -69,8 +73,12 @@ void AppendEscapedName(std::string& Out, std::string_view Name, bool Section = f
 
 // Unknown escapes stay as typed, so a hand-written "C:\temp" reads as it looks.
 // Only names know the escapes that keep a line's shape, and of a blank at an end.
-std::string Unescape(std::string_view Text, bool Name = false)
+enum class TEscapes { OfValues,
+                      OfNames };
+
+std::string Unescape(std::string_view Text, TEscapes Escapes)
 {
+    const bool Name = Escapes == TEscapes::OfNames;
     std::string Out;
     Out.reserve(Text.size());
     for (size_t I = 0; I < Text.size(); ++I) {
@@ -174,7 +182,7 @@ TParsedLine ParseLine(std::string_view Line)
 std::string NameOf(std::string_view Escaped)
 {
     return Escaped.find('\\') == std::string_view::npos ? std::string(Escaped)
-                                                        : Unescape(Escaped, true);
+                                                        : Unescape(Escaped, TEscapes::OfNames);
 }
 
 // Calls Line(Start, TextEnd, End) for each line: its text without the line break
@@ -206,7 +214,8 @@ TIniText::TIniText(std::string Text)
     size_t Breaks = 0, CrBreaks = 0;
     TRange* Open = nullptr;
     ForEachLine(Data, FBodyStart, Data.size(), [&](size_t Start, size_t TextEnd, size_t End) {
-        if (End > TextEnd) {
+        // A last line without LF has no line break, even when it ends in a CR.
+        if (End > Start && Data[End - 1] == '\n') {
             ++Breaks;
             CrBreaks += End > TextEnd + 1;
         }
@@ -242,7 +251,7 @@ TIniText::TLocation TIniText::Locate(std::string_view Section, std::string_view 
                 return true;
             if (First)
                 Where.InsertAt = End;
-            if (!Where.ValueFound && (Parsed.Name.find('\\') == std::string_view::npos ? SameName(Parsed.Name, Name) : SameName(Unescape(Parsed.Name, true), Name))) {
+            if (!Where.ValueFound && (Parsed.Name.find('\\') == std::string_view::npos ? SameName(Parsed.Name, Name) : SameName(Unescape(Parsed.Name, TEscapes::OfNames), Name))) {
                 Where.ValueFound = true;
                 Where.ValueFrom = Start + Parsed.ValueStart;
                 Where.ValueTo = TextEnd;
@@ -276,17 +285,20 @@ std::string TIniText::WithValue(const TLocation& Where, std::string_view Section
     size_t At = Where.SectionFound ? Where.InsertAt : Data.size();
     Out.append(Data.substr(0, At));
     const bool Empty = Out.size() == FBodyStart;
-    if (!Empty && Out.back() != '\n')
+    // A last line that ends in a lone CR has half its line break already.
+    if (!Empty && Out.back() == '\r')
+        Out += '\n';
+    else if (!Empty && Out.back() != '\n')
         Out += Break;
     if (!Where.SectionFound) {
         if (!Empty && !FLastLineBlank)
             Out += Break;
         Out += '[';
-        AppendEscapedName(Out, Section, true);
+        AppendEscapedName(Out, Section, TNameOf::Section);
         Out += ']';
         Out += Break;
     }
-    AppendEscapedName(Out, Name);
+    AppendEscapedName(Out, Name, TNameOf::Value);
     Out += '=';
     AppendEscaped(Out, Value);
     Out += Break;
@@ -304,7 +316,7 @@ std::string TIniText::Escaped(std::string_view Value)
 
 std::string TIniText::Unescaped(std::string_view Stored)
 {
-    return Unescape(Stored);
+    return Unescape(Stored, TEscapes::OfValues);
 }
 
 std::optional<int32_t> TIniText::Integer(std::string_view Text)

@@ -4,11 +4,6 @@
 #include "store/StoreFile.h"
 #include "store/StoreLock.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-static_assert(TSettingsStore::MaxFileSize == TStoreFile::MaxSize);
-
 struct TSettingsStore::TSnapshot {
     TStoreFile::TStatus Status = TStoreFile::TStatus::Missing;
     TIniText Text;
@@ -25,20 +20,16 @@ TSettingsStore::TSettingsStore(const std::string& Name)
         FFolder.pop_back();
     FFileName = FFolder + "/" + Name;
     TStoreFile::MakeFolders(FFolder);
-    int Fd = ::open(FFileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                    0600);
-    if (Fd >= 0)
-        ::close(Fd);
+    TStoreFile::Recover(TStoreFile::FinalTarget(FFileName));
+    TStoreFile::Create(FFileName);
 }
 
 TSettingsStore::~TSettingsStore() = default;
 
 // The last file read stays parsed while the file on disk keeps an identity that
-// was settled when it was read. Fresh makes the look at the file an open.
-std::shared_ptr<const TSettingsStore::TSnapshot> TSettingsStore::Load(const std::string& Path,
-                                                                      bool Fresh) const
+// was settled when it was read.
+std::shared_ptr<const TSettingsStore::TSnapshot> TSettingsStore::Load(TStoreFile&& File) const
 {
-    TStoreFile File(Path, Fresh);
     if (File.Status() == TStoreFile::TStatus::Found && FCache && FCache->Settled
         && FCache->Identity == File.Identity())
         return FCache;
@@ -63,7 +54,7 @@ std::shared_ptr<const TSettingsStore::TSnapshot> TSettingsStore::Load(const std:
 std::string TSettingsStore::ReadString(const std::string& Section, const std::string& Name,
                                        const std::string& Default) const
 {
-    const auto File = Load(FFileName);
+    const auto File = Load(TStoreFile(FFileName, TStoreFile::TLook::ByStat));
     const TIniText::TLocation Where = File->Text.Locate(Section, Name);
     return Where.ValueFound ? File->Text.Value(Where) : Default;
 }
@@ -71,7 +62,7 @@ std::string TSettingsStore::ReadString(const std::string& Section, const std::st
 int32_t TSettingsStore::ReadInteger(const std::string& Section, const std::string& Name,
                                     int32_t Default) const
 {
-    const auto File = Load(FFileName);
+    const auto File = Load(TStoreFile(FFileName, TStoreFile::TLook::ByStat));
     const TIniText::TLocation Where = File->Text.Locate(Section, Name);
     return Where.ValueFound ? TIniText::Integer(File->Text.Value(Where)).value_or(Default)
                             : Default;
@@ -90,7 +81,7 @@ void TSettingsStore::WriteString(const std::string& Section, const std::string& 
 
     // A value already stored needs neither the lock nor a writable folder.
     {
-        const auto File = Load(FFileName);
+        const auto File = Load(TStoreFile(FFileName, TStoreFile::TLook::ByStat));
         const TIniText::TLocation Where = File->Text.Locate(Section, Name);
         if (Where.ValueFound && File->Text.Stored(Where) == TIniText::Escaped(Value))
             return;
@@ -99,8 +90,10 @@ void TSettingsStore::WriteString(const std::string& Section, const std::string& 
     TStoreFile::MakeFolders(FFolder);
     TStoreLock Lock(FFileName + ".lock");
     const std::string Path = TStoreFile::FinalTarget(FFileName);
+    if (Lock.State() == TStoreLock::Locked)
+        TStoreFile::Recover(Path);
     // What another copy wrote last counts, however its file resembles the one read before.
-    const auto File = Load(Path, true);
+    const auto File = Load(TStoreFile(Path, TStoreFile::TLook::ByOpening));
     const TIniText::TLocation Where = File->Text.Locate(Section, Name);
     SectionExisted = Where.SectionFound;
     if (File->Status == TStoreFile::TStatus::Unreadable)
@@ -115,10 +108,7 @@ void TSettingsStore::WriteString(const std::string& Section, const std::string& 
         return;
     if (TStoreFile::Oversized(off_t(NewData.size())))
         throw EStoreError(SetData);
-    // Owner and mode as they are now: a chmod leaves the parsed file valid.
-    struct stat Old;
-    const bool Existed = File->Status == TStoreFile::TStatus::Found && ::stat(Path.c_str(), &Old) == 0;
-    if (!TStoreFile::Replace(Path, NewData, Existed ? &Old : nullptr))
+    if (!TStoreFile::Replace(Path, NewData))
         Fail();
     // The new file's time is this moment's, so a copy of it would prove nothing.
     FCache.reset();

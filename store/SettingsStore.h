@@ -11,11 +11,12 @@
 // the file on disk keeps its identity, and only once that identity is settled: its
 // modification time older than the read by more than the file system's tick.
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+class TStoreFile;
 
 class EStoreError : public std::runtime_error {
 public:
@@ -39,7 +40,7 @@ public:
     // Throw EStoreError: "Failed to create key <Section>" when the section did not
     // exist yet or the file cannot be read, "Failed to set data for '<Name>'" when it
     // did, when the lock stays taken for about two seconds or when the file would grow
-    // past MaxFileSize. The file is then unchanged. A value already stored as given is
+    // past TStoreFile::MaxSize. The file is then unchanged. A value already stored as given is
     // not written again, without taking the lock.
     void WriteString(const std::string& Section, const std::string& Name,
                      const std::string& Value);
@@ -48,12 +49,9 @@ public:
     // Full path of the file; empty when no home folder could be found.
     const std::string& FileName() const { return FFileName; }
 
-    // Larger files read as unreadable ones, and no write makes a file larger.
-    static constexpr std::size_t MaxFileSize = 16u << 20;
-
 private:
     struct TSnapshot;
-    std::shared_ptr<const TSnapshot> Load(const std::string& Path, bool Fresh = false) const;
+    std::shared_ptr<const TSnapshot> Load(TStoreFile&& File) const;
 
     std::string FFolder;
     std::string FFileName;

@@ -1,5 +1,7 @@
 #include "store/StoreFile.h"
 
+#include "store/Fd.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -10,31 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-class TFd {
-public:
-    explicit TFd(int Fd = -1)
-        : FFd(Fd)
-    {}
-    ~TFd()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return FFd; }
-    bool Ok() const { return FFd >= 0; }
-    int Release()
-    {
-        int Fd = FFd;
-        FFd = -1;
-        return Fd;
-    }
-
-private:
-    int FFd;
-};
 
 bool operator==(const timespec& A, const timespec& B)
 {
@@ -52,6 +29,34 @@ bool WriteAll(int Fd, std::string_view Data)
         Data.remove_prefix(static_cast<size_t>(Count));
     }
     return true;
+}
+
+// A file system without owners and modes (FAT through FUSE) cannot take the mode:
+// it answers ENOSYS or EOPNOTSUPP, or EPERM while the file already shows that mode.
+bool SetMode(int Fd, mode_t Mode)
+{
+    if (::fchmod(Fd, Mode) == 0 || errno == ENOSYS || errno == EOPNOTSUPP)
+        return true;
+    struct stat Info;
+    return errno == EPERM && ::fstat(Fd, &Info) == 0 && (Info.st_mode & 07777) == Mode;
+}
+
+// A file system that renames only onto free names (fusefat on FUSE 3) answers EEXIST:
+// the new text takes a name of its own, the old file goes, and the new one takes its
+// name. A writer killed between the last two steps leaves the new text alone under
+// its own name, which Recover puts in place.
+bool ReplaceInSteps(const std::string& Temp, const std::string& Path)
+{
+    // One left by a writer killed before the old file went never took effect.
+    const std::string Ready = TStoreFile::ReadyName(Path);
+    ::unlink(Ready.c_str());
+    if (::rename(Temp.c_str(), Ready.c_str()) != 0)
+        return false;
+    if (::unlink(Path.c_str()) != 0) {
+        ::unlink(Ready.c_str());
+        return false;
+    }
+    return ::rename(Ready.c_str(), Path.c_str()) == 0;
 }
 
 std::string FolderOf(const std::string& Path)
@@ -81,12 +86,12 @@ bool TFileIdentity::Settled(const timespec& LookedAt) const
     return Age > Tick;
 }
 
-TStoreFile::TStoreFile(const std::string& Path, bool Open)
+TStoreFile::TStoreFile(const std::string& Path, TLook Look)
     : FPath(Path)
 {
     if (Path.empty())
         return;
-    if (Open ? !this->Open() : ::stat(Path.c_str(), &FInfo) != 0) {
+    if (Look == TLook::ByOpening ? !Open() : ::stat(Path.c_str(), &FInfo) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             FStatus = TStatus::Missing;
         return;
@@ -97,19 +102,15 @@ TStoreFile::TStoreFile(const std::string& Path, bool Open)
     }
 }
 
-TStoreFile::~TStoreFile()
-{
-    if (FFd >= 0)
-        ::close(FFd);
-}
+TStoreFile::~TStoreFile() = default;
 
 bool TStoreFile::Open()
 {
     // What is read below holds every change made before this moment.
     ::clock_gettime(CLOCK_REALTIME, &FLookedAt);
     // O_NONBLOCK so that a pipe put in the file's place cannot hang the game.
-    FFd = ::open(FPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    return FFd >= 0 && ::fstat(FFd, &FInfo) == 0;
+    FFd.Reset(::open(FPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    return FFd.Ok() && ::fstat(FFd.Get(), &FInfo) == 0;
 }
 
 bool TStoreFile::Read(std::string& Data, bool& Unchanged)
@@ -119,7 +120,7 @@ bool TStoreFile::Read(std::string& Data, bool& Unchanged)
     if (FStatus != TStatus::Found)
         return false;
     FStatus = TStatus::Unreadable;
-    if (FFd < 0) {
+    if (!FFd.Ok()) {
         if (!Open()) {
             if (errno == ENOENT || errno == ENOTDIR)
                 FStatus = TStatus::Missing;
@@ -132,7 +133,7 @@ bool TStoreFile::Read(std::string& Data, bool& Unchanged)
     Data.reserve(static_cast<size_t>(FInfo.st_size));
     char Buffer[65536];
     for (;;) {
-        ssize_t Count = ::read(FFd, Buffer, sizeof Buffer);
+        ssize_t Count = ::read(FFd.Get(), Buffer, sizeof Buffer);
         if (Count < 0 && errno == EINTR)
             continue;
         // The size a file claims is no limit: it may grow while being read.
@@ -146,14 +147,34 @@ bool TStoreFile::Read(std::string& Data, bool& Unchanged)
     }
     FStatus = TStatus::Found;
     struct stat After;
-    Unchanged = ::fstat(FFd, &After) == 0 && TFileIdentity::Of(After) == FIdentity;
+    Unchanged = ::fstat(FFd.Get(), &After) == 0 && TFileIdentity::Of(After) == FIdentity;
     return true;
+}
+
+void TStoreFile::Create(const std::string& Path)
+{
+    TFd(::open(Path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600));
+}
+
+std::string TStoreFile::ReadyName(const std::string& Path)
+{
+    return Path + ".new";
+}
+
+void TStoreFile::Recover(const std::string& Path)
+{
+    struct stat Info;
+    if (::lstat(Path.c_str(), &Info) != 0 && errno == ENOENT)
+        ::rename(ReadyName(Path).c_str(), Path.c_str());
 }
 
 // The old file stays whole until the rename; the temporary name is fixed, so a
 // writer killed half-way leaves at most one stray file, which the next write reuses.
-bool TStoreFile::Replace(const std::string& Path, std::string_view Data, const struct stat* Old)
+bool TStoreFile::Replace(const std::string& Path, std::string_view Data)
 {
+    // Owner and mode as they are now: a chmod since the last read changes no text.
+    struct stat Old;
+    const bool Existed = ::stat(Path.c_str(), &Old) == 0;
     const std::string Temp = Path + ".tmp";
     ::unlink(Temp.c_str());
     TFd Fd(::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
@@ -161,16 +182,18 @@ bool TStoreFile::Replace(const std::string& Path, std::string_view Data, const s
         return false;
     // Owner first: a change of owner clears the set-id bits that the mode then restores.
     // Whether the owner could be kept is not this write's concern.
-    if (Old)
-        (void)::fchown(Fd.Get(), Old->st_uid, Old->st_gid);
-    const mode_t Mode = Old ? Old->st_mode & 07777 : 0600;
-    bool Written = ::fchmod(Fd.Get(), Mode) == 0 && WriteAll(Fd.Get(), Data)
+    if (Existed) {
+        [[maybe_unused]] const bool OwnerKept = ::fchown(Fd.Get(), Old.st_uid, Old.st_gid) == 0;
+    }
+    const mode_t Mode = Existed ? Old.st_mode & 07777 : 0600;
+    bool Written = SetMode(Fd.Get(), Mode) && WriteAll(Fd.Get(), Data)
         && ::fsync(Fd.Get()) == 0;
-    if (!Written || ::rename(Temp.c_str(), Path.c_str()) != 0) {
+    if (!Written
+        || (::rename(Temp.c_str(), Path.c_str()) != 0 && !(errno == EEXIST && ReplaceInSteps(Temp, Path)))) {
         ::unlink(Temp.c_str());
         return false;
     }
-    ::close(Fd.Release());
+    Fd.Reset();
     // The new file is in place now; a failed folder sync cannot undo that.
     TFd Dir(::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (Dir.Ok())

@@ -1,8 +1,10 @@
 #pragma once
 
 // The settings file on disk: one look at it, reading it whole within the size cap,
-// and replacing it by a synced temporary file renamed over it, keeping its owner
-// and mode; also where the file lives and where a chain of symlinks ends.
+// creating it, and replacing it by a synced temporary file renamed over it, keeping
+// its owner and mode; also where the file lives and where a chain of symlinks ends.
+
+#include "store/Fd.h"
 
 #include <cstddef>
 #include <ctime>
@@ -39,11 +41,15 @@ public:
                          Found,
                          Unreadable };
 
-    // Looks at Path. Opening it first makes a file system that caches what it knows
-    // of files (NFS) ask again; otherwise a stat is all it costs. Found is a regular
-    // file within the size cap. Path must outlast the look.
-    TStoreFile(const std::string& Path, bool Open);
-    TStoreFile(std::string&& Path, bool Open) = delete;
+    // How a look starts: a stat is all it costs, while opening the file first makes a
+    // file system that caches what it knows of files (NFS) ask again.
+    enum class TLook { ByStat,
+                       ByOpening };
+
+    // Looks at Path. Found is a regular file within the size cap. Path must outlast
+    // the look.
+    TStoreFile(const std::string& Path, TLook Look);
+    TStoreFile(std::string&& Path, TLook Look) = delete;
     ~TStoreFile();
     TStoreFile(const TStoreFile&) = delete;
     TStoreFile& operator=(const TStoreFile&) = delete;
@@ -62,10 +68,17 @@ public:
     static constexpr std::size_t MaxSize = 16u << 20;
     static bool Oversized(off_t Size) { return Size > off_t(MaxSize); }
 
-    // Puts Data in the place of the file at Path, giving it Old's owner and mode, or
-    // only its owner's read and write rights without Old. False when the old file
-    // is still in place.
-    static bool Replace(const std::string& Path, std::string_view Data, const struct stat* Old);
+    // An empty file at Path when there is none; reports nothing.
+    static void Create(const std::string& Path);
+    // Where a replace in steps keeps the whole new text while the old file goes, and
+    // putting it in place when a writer was killed with the old file gone.
+    static std::string ReadyName(const std::string& Path);
+    static void Recover(const std::string& Path);
+    // Puts Data in the place of the file at Path, giving it the old file's owner and
+    // mode, or only its owner's read and write rights when there was none; a file
+    // system without owners and modes keeps its own. False when the old file is
+    // still in place.
+    static bool Replace(const std::string& Path, std::string_view Data);
     // The file a chain of symlinks ends at, existing or not; empty for a loop.
     static std::string FinalTarget(std::string Path);
     static void MakeFolders(const std::string& Folder);
@@ -76,7 +89,7 @@ private:
     bool Open();
 
     const std::string& FPath;
-    int FFd = -1;
+    TFd FFd;
     struct stat FInfo = {};
     TStatus FStatus = TStatus::Unreadable;
     TFileIdentity FIdentity;

@@ -5,6 +5,8 @@
 // by each write), held for a whole read-change-replace and waited for at most
 // about two seconds.
 
+#include "store/Fd.h"
+
 #include <string>
 
 class TStoreLock {
@@ -14,13 +16,10 @@ public:
                   TimedOut };
 
     explicit TStoreLock(const std::string& Path);
-    ~TStoreLock();
-    TStoreLock(const TStoreLock&) = delete;
-    TStoreLock& operator=(const TStoreLock&) = delete;
 
     TState State() const { return FState; }
 
 private:
-    int FFd = -1;
+    TFd FFd;
     TState FState = Failed;
 };

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -22,6 +23,35 @@ std::string Written(const std::string& Text, const std::string& Section, const s
     const TIniText Ini(Text);
     return Ini.WithValue(Ini.Locate(Section, Name), Section, Name, Value);
 }
+
+QString Shown(const std::string& Text)
+{
+    return Text.size() > 80 ? QString("<%1 bytes>").arg(Text.size()) : QString::fromStdString(Text);
+}
+
+// A file as the store wrote it before names could have blanks trimmed, and what
+// each of its values reads as.
+const char FileWrittenBefore[] =
+    "[options]\n"
+    "obtiz=5\n"
+    "BestL=Jan Novák\n"
+    "BestLi=61\n"
+    "BestS=\n"
+    "BestSi=-2147483648\n"
+    "BestT=a\\nb\\r\\\\n\\0z\\0\n"
+    "BestTi=007\n"
+    "topa=-20\n"
+    "lefta=300\n"
+    "\\=;#[x]\\=&= =;#[x]=& \n"
+    "\\[OPTIONS]=x\n"
+    "a\\=b=c=d\n"
+    "C:\\\\temp\\\\=\\\\t\\\\ \n"
+    "\n"
+    "[other]x]\n"
+    "k=\t v \t\n"
+    "\n"
+    "[Colors]\n"
+    "\\#bg=; not a comment\n";
 
 } // namespace
 
@@ -158,6 +188,12 @@ private slots:
                                            << QByteArray("; mine\r\n\r\n[OPTIONS]\r\nBestL=Eva\r\n");
         QTest::newRow("CRLF, no final break") << QByteArray("[options]\r\nobtiz=4") << QByteArray("options")
                                               << QByteArray("[options]\r\nobtiz=4\r\nBestL=Eva\r\n");
+        QTest::newRow("CRLF, last line ends in CR") << QByteArray("[a]\r\nk=v\r") << QByteArray("b")
+                                                    << QByteArray("[a]\r\nk=v\r\n\r\n[b]\r\nBestL=Eva\r\n");
+        QTest::newRow("CRLF, new value after a lone CR") << QByteArray("[options]\r\nobtiz=4\r") << QByteArray("options")
+                                                         << QByteArray("[options]\r\nobtiz=4\r\nBestL=Eva\r\n");
+        QTest::newRow("LF, last line ends in CR") << QByteArray("[a]\nk=v\r") << QByteArray("options")
+                                                  << QByteArray("[a]\nk=v\r\n\n[options]\nBestL=Eva\n");
         QTest::newRow("CRLF, value replaced") << QByteArray("[options]\r\nbestl=Jan\r\n") << QByteArray("options")
                                               << QByteArray("[options]\r\nbestl=Eva\r\n");
         QTest::newRow("mixed breaks stay LF") << QByteArray("[options]\r\nobtiz=4\n") << QByteArray("options")
@@ -221,6 +257,178 @@ private slots:
         const std::string Again = Written(After, Bytes(Section), Bytes(Name), "w");
         QCOMPARE(Again.size(), After.size() - 5);
         QCOMPARE(Read(Again, Bytes(Section), Bytes(Name)), std::string("w"));
+    }
+
+    void namesIgnoreCase_data()
+    {
+        QTest::addColumn<QString>("WriteSection");
+        QTest::addColumn<QString>("WriteName");
+        QTest::addColumn<QString>("ReadSection");
+        QTest::addColumn<QString>("ReadName");
+        QTest::addColumn<bool>("Found");
+        QTest::newRow("best result") << "options"
+                                     << "BestL"
+                                     << "options"
+                                     << "bestL" << true;
+        QTest::newRow("window position") << "OPTIONS"
+                                         << "topa"
+                                         << "options"
+                                         << "TOPA" << true;
+        QTest::newRow("mixed") << "oPtIoNs"
+                               << "ObTiZ"
+                               << "OpTiOnS"
+                               << "oBtIz" << true;
+        QTest::newRow("other section") << "options"
+                                       << "obtiz"
+                                       << "option"
+                                       << "obtiz" << false;
+        QTest::newRow("other name") << "options"
+                                    << "BestL"
+                                    << "options"
+                                    << "bestLi" << false;
+    }
+
+    void namesIgnoreCase()
+    {
+        QFETCH(QString, WriteSection);
+        QFETCH(QString, WriteName);
+        QFETCH(QString, ReadSection);
+        QFETCH(QString, ReadName);
+        QFETCH(bool, Found);
+        const std::string Text = Written("", WriteSection.toStdString(), WriteName.toStdString(), "value");
+        QCOMPARE(Read(Text, ReadSection.toStdString(), ReadName.toStdString()),
+                 std::string(Found ? "value" : "<default>"));
+    }
+
+    void textsRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("Text");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("spaces at both ends") << QByteArray("  Jan Novák  ");
+        QTest::newRow("ampersand") << QByteArray("&");
+        QTest::newRow("default name") << QByteArray("Anonymní");
+        QTest::newRow("difficulty") << QByteArray("Těžká");
+        QTest::newRow("INI characters") << QByteArray("=;#[x]=&");
+        QTest::newRow("section and value inside")
+            << QByteArray("a\n[options]\nobtiz=5\r\n[OPTIONS]\r\ntopa=1\rb\n");
+        QTest::newRow("ends with a line break") << QByteArray("Jan\n");
+        QTest::newRow("backslashes") << QByteArray("C:\\temp\\");
+        QTest::newRow("escape look-alikes") << QByteArray("\\n\\r\\0\\\\\\");
+        QTest::newRow("NUL inside") << QByteArray("a\0b\0", 4);
+        QTest::newRow("not UTF-8") << QByteArray("\xff\xfe\x80 \xc3");
+        QByteArray Long;
+        for (int I = 0; Long.size() < 100 * 1024; ++I)
+            Long += "Těžká\\\n=[" + QByteArray::number(I);
+        QTest::newRow("100 KB") << Long;
+    }
+
+    // Any text is one value: written among others, it reads back whole, adds no line
+    // and no section, and a later value in its place leaves the text as if it never was.
+    void textsRoundTrip()
+    {
+        QFETCH(QByteArray, Text);
+        const std::string Value = Text.toStdString();
+        std::string File = Written("", "options", "obtiz", "4");
+        File = Written(File, "options", "BestL", Value);
+        File = Written(File, "options", "BestLi", "77");
+
+        QCOMPARE(Shown(Read(File, "options", "bestL")), Shown(Value));
+        File = Written(File, "options", "obtiz", "5");
+        File = Written(File, "OPTIONS", "topa", "10");
+        QCOMPARE(Shown(Read(File, "options", "bestL")), Shown(Value));
+        QCOMPARE(Read(File, "options", "obtiz"), std::string("5"));
+        QCOMPARE(Read(File, "options", "bestLi"), std::string("77"));
+
+        QCOMPARE(int(std::count(File.begin(), File.end(), '\n')), 5);
+        QCOMPARE(int(std::count(File.begin(), File.end(), '[')),
+                 1 + int(std::count(Value.begin(), Value.end(), '[')));
+        QVERIFY(File.find('\r') == std::string::npos);
+        QVERIFY(File.find('\0') == std::string::npos);
+
+        // Replacing the awkward text in place keeps the file's shape too.
+        QCOMPARE(Written(File, "options", "bestL", "Eva"),
+                 std::string("[options]\nobtiz=5\nBestL=Eva\nBestLi=77\ntopa=10\n"));
+    }
+
+    void awkwardNamesCannotBreakTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("Section");
+        QTest::addColumn<QByteArray>("Name");
+        QTest::newRow("equals sign") << QByteArray("options") << QByteArray("a=b");
+        QTest::newRow("starts with equals") << QByteArray("options") << QByteArray("=x");
+        QTest::newRow("empty name") << QByteArray("options") << QByteArray("");
+        QTest::newRow("looks like a section") << QByteArray("options") << QByteArray("[OPTIONS]");
+        QTest::newRow("looks like a comment") << QByteArray("options") << QByteArray(";obtiz");
+        QTest::newRow("hash") << QByteArray("options") << QByteArray("#obtiz");
+        QTest::newRow("line break and value")
+            << QByteArray("options") << QByteArray("x\nobtiz=7\n[other]\ny");
+        QTest::newRow("ends with backslash") << QByteArray("options") << QByteArray("x\\");
+        QTest::newRow("backslash equals") << QByteArray("options") << QByteArray("x\\=y");
+        QTest::newRow("NUL") << QByteArray("options") << QByteArray("a\0b", 3);
+        QTest::newRow("spaces") << QByteArray("options") << QByteArray(" obtiz ");
+        QTest::newRow("100 KB name") << QByteArray("options") << QByteArray(100 * 1024, 'n');
+        QTest::newRow("bracket in section") << QByteArray("a]b") << QByteArray("x");
+        QTest::newRow("section ends with bracket") << QByteArray("a]") << QByteArray("x");
+        QTest::newRow("section ends with space") << QByteArray("options ") << QByteArray("obtiz");
+        QTest::newRow("empty section") << QByteArray("") << QByteArray("x");
+        QTest::newRow("section with line break")
+            << QByteArray("x]\n[options]\nobtiz=7\n[y") << QByteArray("obtiz");
+        QTest::newRow("section ends with backslash") << QByteArray("opt\\") << QByteArray("x");
+        QTest::newRow("section with bracket and comment") << QByteArray("options];") << QByteArray("BestL");
+        QTest::newRow("section with bracket, blanks and hash") << QByteArray("a] \t# b") << QByteArray("x");
+        QTest::newRow("section with brackets and comments") << QByteArray("[a];]#;") << QByteArray("x");
+    }
+
+    void awkwardNamesCannotBreakTheFile()
+    {
+        QFETCH(QByteArray, Section);
+        QFETCH(QByteArray, Name);
+        const std::string S = Section.toStdString(), N = Name.toStdString();
+        std::string File = Written("", "options", "obtiz", "4");
+        File = Written(File, S, N, "value");
+        File = Written(File, "options", "obtiz", "3");
+        File = Written(File, S, N, "again");
+        File = Written(File, "OPTIONS", "BestL", "Eva");
+
+        QCOMPARE(Read(File, S, N), std::string("again"));
+        QCOMPARE(Read(File, "options", "obtiz"), std::string("3"));
+        QCOMPARE(Read(File, "options", "bestL"), std::string("Eva"));
+        QCOMPARE(Read(File, "other", "y"), std::string("<default>"));
+        QCOMPARE(Read(File, S, N + "x"), std::string("<default>"));
+        QCOMPARE(int(std::count(File.begin(), File.end(), '\n')), S == "options" ? 4 : 6);
+    }
+
+    void filesWrittenBeforeReadTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("Section");
+        QTest::addColumn<QByteArray>("Name");
+        QTest::addColumn<QByteArray>("Value");
+        QTest::newRow("difficulty") << QByteArray("options") << QByteArray("obtiz") << QByteArray("5");
+        QTest::newRow("name") << QByteArray("options") << QByteArray("bestL") << QByteArray("Jan Novák");
+        QTest::newRow("time") << QByteArray("options") << QByteArray("bestLi") << QByteArray("61");
+        QTest::newRow("empty name") << QByteArray("options") << QByteArray("bestS") << QByteArray("");
+        QTest::newRow("smallest time") << QByteArray("options") << QByteArray("bestSi") << QByteArray("-2147483648");
+        QTest::newRow("escapes") << QByteArray("options") << QByteArray("bestT") << QByteArray("a\nb\r\\n\0z\0", 9);
+        QTest::newRow("leading zeros") << QByteArray("options") << QByteArray("bestTi") << QByteArray("007");
+        QTest::newRow("top") << QByteArray("OPTIONS") << QByteArray("topa") << QByteArray("-20");
+        QTest::newRow("left") << QByteArray("OPTIONS") << QByteArray("lefta") << QByteArray("300");
+        QTest::newRow("INI characters") << QByteArray("options") << QByteArray("=;#[x]=&") << QByteArray(" =;#[x]=& ");
+        QTest::newRow("name like a section") << QByteArray("options") << QByteArray("[OPTIONS]") << QByteArray("x");
+        QTest::newRow("equals in name") << QByteArray("options") << QByteArray("a=b") << QByteArray("c=d");
+        QTest::newRow("backslashes") << QByteArray("options") << QByteArray("C:\\temp\\") << QByteArray("\\t\\ ");
+        QTest::newRow("bracket in section") << QByteArray("other]x") << QByteArray("k") << QByteArray("\t v \t");
+        QTest::newRow("name like a comment") << QByteArray("colors") << QByteArray("#bg") << QByteArray("; not a comment");
+    }
+
+    // What the store wrote before reads as it did, and writing it again changes no byte.
+    void filesWrittenBeforeReadTheSame()
+    {
+        QFETCH(QByteArray, Section);
+        QFETCH(QByteArray, Name);
+        QFETCH(QByteArray, Value);
+        const std::string Before(FileWrittenBefore, sizeof FileWrittenBefore - 1);
+        QCOMPARE(Read(Before, Section.toStdString(), Name.toStdString()), Value.toStdString());
+        QCOMPARE(Written(Before, Section.toStdString(), Name.toStdString(), Value.toStdString()), Before);
     }
 
     void valuesRoundTrip_data()

@@ -165,7 +165,8 @@ public:
             const int Fd = ::open(Path.constData(), O_RDWR | O_CREAT, 0600);
             if (Fd < 0 || ::flock(Fd, LOCK_EX) != 0)
                 ::_exit(1);
-            (void)::write(Ready[1], "x", 1);
+            if (::write(Ready[1], "x", 1) != 1)
+                ::_exit(1);
             pollfd Wait{FRelease[0], POLLIN, 0};
             ::poll(&Wait, 1, 5000);
             ::_exit(0);
@@ -238,26 +239,61 @@ bool RunTool(const QString& Tool, const QStringList& Arguments, QString& Output)
     return Done && Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0;
 }
 
-// An ext4 with one-second timestamps (128-byte inodes) on a loop device of its
-// own, mounted below Folder; needs root. The device is detached as soon as it is
-// mounted, so the unmount frees it.
-class TCoarseExt4 {
+// A file system image mounted below a folder for as long as its holder lives; Why
+// tells what kept it from being mounted. Needs root.
+class TImageMount {
 public:
-    explicit TCoarseExt4(const QString& Folder)
-        : FPath((Folder + "/ext4").toLocal8Bit())
+    ~TImageMount()
     {
-        const QString Image = Folder + "/ext4.img";
-        QString Output;
+        if (FMounted)
+            ::umount2(FPath.constData(), MNT_DETACH);
+    }
+    TImageMount(const TImageMount&) = delete;
+    TImageMount& operator=(const TImageMount&) = delete;
+
+    bool Mounted() const { return FMounted; }
+    QString Path() const { return QString::fromLocal8Bit(FPath); }
+    const QString& Why() const { return FWhy; }
+
+protected:
+    explicit TImageMount(const QString& MountPoint)
+        : FPath(MountPoint.toLocal8Bit())
+    {}
+
+    // The image of Bytes made by Mkfs, and the folder to mount it on.
+    bool MakeImage(const QString& Image, qint64 Bytes, const QString& Mkfs, const QStringList& Options)
+    {
         QFile File(Image);
-        if (!QDir().mkpath(FPath) || !File.open(QIODevice::WriteOnly) || !File.resize(8 << 20)) {
+        if (!QDir().mkpath(Path()) || !File.open(QIODevice::WriteOnly) || !File.resize(Bytes)) {
             FWhy = "cannot make the image " + Image;
-            return;
+            return false;
         }
         File.close();
-        if (!RunTool("mkfs.ext4", {"-q", "-F", "-I", "128", Image}, Output)) {
-            FWhy = "mkfs.ext4: " + Output;
-            return;
+        QString Output;
+        if (!RunTool(Mkfs, Options + QStringList{Image}, Output)) {
+            FWhy = Mkfs + ": " + Output;
+            return false;
         }
+        return true;
+    }
+
+    QByteArray FPath;
+    bool FMounted = false;
+    QString FWhy;
+};
+
+// An ext4 with one-second timestamps (128-byte inodes) on a loop device of its
+// own, mounted below Folder. The device is detached as soon as it is mounted, so
+// the unmount frees it.
+class TCoarseExt4 : public TImageMount {
+public:
+    explicit TCoarseExt4(const QString& Folder)
+        : TImageMount(Folder + "/ext4")
+    {
+        QString Output;
+        const QString Image = Folder + "/ext4.img";
+        if (!MakeImage(Image, 8 << 20, "mkfs.ext4", {"-q", "-F", "-I", "128"}))
+            return;
         if (!RunTool("losetup", {"--find", "--show", Image}, Output)) {
             FWhy = "no loop device: " + Output;
             return;
@@ -268,22 +304,27 @@ public:
             FWhy = QString("mounting %1: %2").arg(Output, QString::fromLocal8Bit(std::strerror(errno)));
         RunTool("losetup", {"--detach", Output}, Output);
     }
-    ~TCoarseExt4()
+};
+
+// A FAT32 of 64 MiB mounted below Folder by the FUSE driver fusefat, as a USB stick
+// or a synced folder may be: it keeps neither owners nor modes.
+class TFuseFat : public TImageMount {
+public:
+    explicit TFuseFat(const QString& Folder)
+        : TImageMount(Folder + "/fat")
     {
-        if (FMounted)
-            ::umount2(FPath.constData(), MNT_DETACH);
+        QString Output;
+        const QString Image = Folder + "/fat.img";
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            FWhy = "no /dev/fuse";
+            return;
+        }
+        if (!MakeImage(Image, 64 << 20, "mkfs.vfat", {"-F", "32"}))
+            return;
+        FMounted = RunTool("fusefat", {"-o", "rw+", Image, Path()}, Output);
+        if (!FMounted)
+            FWhy = "fusefat: " + Output;
     }
-    TCoarseExt4(const TCoarseExt4&) = delete;
-    TCoarseExt4& operator=(const TCoarseExt4&) = delete;
-
-    bool Mounted() const { return FMounted; }
-    QString Path() const { return QString::fromLocal8Bit(FPath); }
-    const QString& Why() const { return FWhy; }
-
-private:
-    QByteArray FPath;
-    bool FMounted = false;
-    QString FWhy;
 };
 
 // A test that cannot set itself up skips, except under CI, where it fails: there a
@@ -300,30 +341,6 @@ bool Missing(bool Ready, const QString& Why, const char* File, int Line)
     return true;
 }
 #define MISSING(Ready, Why) Missing((Ready), (Why), __FILE__, __LINE__)
-
-// A file as the store wrote it before names could have blanks trimmed, and what
-// each of its values reads as.
-const char FileWrittenBefore[] =
-    "[options]\n"
-    "obtiz=5\n"
-    "BestL=Jan Novák\n"
-    "BestLi=61\n"
-    "BestS=\n"
-    "BestSi=-2147483648\n"
-    "BestT=a\\nb\\r\\\\n\\0z\\0\n"
-    "BestTi=007\n"
-    "topa=-20\n"
-    "lefta=300\n"
-    "\\=;#[x]\\=&= =;#[x]=& \n"
-    "\\[OPTIONS]=x\n"
-    "a\\=b=c=d\n"
-    "C:\\\\temp\\\\=\\\\t\\\\ \n"
-    "\n"
-    "[other]x]\n"
-    "k=\t v \t\n"
-    "\n"
-    "[Colors]\n"
-    "\\#bg=; not a comment\n";
 
 } // namespace
 
@@ -478,48 +495,6 @@ private slots:
         QCOMPARE(Store.ReadInteger("options", "TOPA", 1), Value);
     }
 
-    void namesIgnoreCase_data()
-    {
-        QTest::addColumn<QString>("WriteSection");
-        QTest::addColumn<QString>("WriteName");
-        QTest::addColumn<QString>("ReadSection");
-        QTest::addColumn<QString>("ReadName");
-        QTest::addColumn<bool>("Found");
-        QTest::newRow("best result") << "options"
-                                     << "BestL"
-                                     << "options"
-                                     << "bestL" << true;
-        QTest::newRow("window position") << "OPTIONS"
-                                         << "topa"
-                                         << "options"
-                                         << "TOPA" << true;
-        QTest::newRow("mixed") << "oPtIoNs"
-                               << "ObTiZ"
-                               << "OpTiOnS"
-                               << "oBtIz" << true;
-        QTest::newRow("other section") << "options"
-                                       << "obtiz"
-                                       << "option"
-                                       << "obtiz" << false;
-        QTest::newRow("other name") << "options"
-                                    << "BestL"
-                                    << "options"
-                                    << "bestLi" << false;
-    }
-
-    void namesIgnoreCase()
-    {
-        QFETCH(QString, WriteSection);
-        QFETCH(QString, WriteName);
-        QFETCH(QString, ReadSection);
-        QFETCH(QString, ReadName);
-        QFETCH(bool, Found);
-        TSettingsStore Store(StoreName);
-        Store.WriteString(WriteSection.toStdString(), WriteName.toStdString(), "value");
-        QCOMPARE(Store.ReadString(ReadSection.toStdString(), ReadName.toStdString(), "default"),
-                 std::string(Found ? "value" : "default"));
-    }
-
     void namesKeepTheSpellingThatCreatedThem()
     {
         TSettingsStore Store(StoreName);
@@ -530,32 +505,11 @@ private slots:
         QCOMPARE(FileBytes(IniPath()), std::string("[OPTIONS]\ntopa=2\nBestL=b\n"));
     }
 
-    void textsRoundTrip_data()
+    // An awkward text reaches another copy, and stays whole while that copy rewrites
+    // other values (how texts are held: the text layer's tests).
+    void textsReachOtherCopies()
     {
-        QTest::addColumn<QByteArray>("Text");
-        QTest::newRow("empty") << QByteArray("");
-        QTest::newRow("spaces at both ends") << QByteArray("  Jan Novák  ");
-        QTest::newRow("ampersand") << QByteArray("&");
-        QTest::newRow("default name") << QByteArray("Anonymní");
-        QTest::newRow("difficulty") << QByteArray("Těžká");
-        QTest::newRow("INI characters") << QByteArray("=;#[x]=&");
-        QTest::newRow("section and value inside")
-            << QByteArray("a\n[options]\nobtiz=5\r\n[OPTIONS]\r\ntopa=1\rb\n");
-        QTest::newRow("ends with a line break") << QByteArray("Jan\n");
-        QTest::newRow("backslashes") << QByteArray("C:\\temp\\");
-        QTest::newRow("escape look-alikes") << QByteArray("\\n\\r\\0\\\\\\");
-        QTest::newRow("NUL inside") << QByteArray("a\0b\0", 4);
-        QTest::newRow("not UTF-8") << QByteArray("\xff\xfe\x80 \xc3");
-        QByteArray Long;
-        for (int I = 0; Long.size() < 100 * 1024; ++I)
-            Long += "Těžká\\\n=[" + QByteArray::number(I);
-        QTest::newRow("100 KB") << Long;
-    }
-
-    void textsRoundTrip()
-    {
-        QFETCH(QByteArray, Text);
-        const std::string Value = Text.toStdString();
+        const std::string Value = std::string("a\n[options]\nobtiz=5\r\n") + '\0' + "\\n Těžká=";
         TSettingsStore Store(StoreName);
         Store.WriteInteger("options", "obtiz", 4);
         Store.WriteString("options", "BestL", Value);
@@ -570,14 +524,6 @@ private slots:
         QCOMPARE(Store.ReadInteger("options", "obtiz", 0), 5);
         QCOMPARE(Store.ReadInteger("options", "bestLi", 0), 77);
 
-        const std::string File = FileBytes(IniPath());
-        QCOMPARE(int(std::count(File.begin(), File.end(), '\n')), 5);
-        QCOMPARE(int(std::count(File.begin(), File.end(), '[')),
-                 1 + int(std::count(Value.begin(), Value.end(), '[')));
-        QVERIFY(File.find('\r') == std::string::npos);
-        QVERIFY(File.find('\0') == std::string::npos);
-
-        // Replacing the awkward text in place keeps the file's shape too.
         Store.WriteString("options", "bestL", "Eva");
         QCOMPARE(FileBytes(IniPath()), std::string("[options]\nobtiz=5\nBestL=Eva\nBestLi=77\ntopa=10\n"));
     }
@@ -588,56 +534,6 @@ private slots:
         Store.WriteString("options", "bestLi", "");
         QCOMPARE(Store.ReadString("options", "bestLi", "default"), std::string());
         QCOMPARE(Store.ReadInteger("options", "bestLi", 999), 999);
-    }
-
-    void awkwardNamesCannotBreakTheFile_data()
-    {
-        QTest::addColumn<QByteArray>("Section");
-        QTest::addColumn<QByteArray>("Name");
-        QTest::newRow("equals sign") << QByteArray("options") << QByteArray("a=b");
-        QTest::newRow("starts with equals") << QByteArray("options") << QByteArray("=x");
-        QTest::newRow("empty name") << QByteArray("options") << QByteArray("");
-        QTest::newRow("looks like a section") << QByteArray("options") << QByteArray("[OPTIONS]");
-        QTest::newRow("looks like a comment") << QByteArray("options") << QByteArray(";obtiz");
-        QTest::newRow("hash") << QByteArray("options") << QByteArray("#obtiz");
-        QTest::newRow("line break and value")
-            << QByteArray("options") << QByteArray("x\nobtiz=7\n[other]\ny");
-        QTest::newRow("ends with backslash") << QByteArray("options") << QByteArray("x\\");
-        QTest::newRow("backslash equals") << QByteArray("options") << QByteArray("x\\=y");
-        QTest::newRow("NUL") << QByteArray("options") << QByteArray("a\0b", 3);
-        QTest::newRow("spaces") << QByteArray("options") << QByteArray(" obtiz ");
-        QTest::newRow("100 KB name") << QByteArray("options") << QByteArray(100 * 1024, 'n');
-        QTest::newRow("bracket in section") << QByteArray("a]b") << QByteArray("x");
-        QTest::newRow("section ends with bracket") << QByteArray("a]") << QByteArray("x");
-        QTest::newRow("section ends with space") << QByteArray("options ") << QByteArray("obtiz");
-        QTest::newRow("empty section") << QByteArray("") << QByteArray("x");
-        QTest::newRow("section with line break")
-            << QByteArray("x]\n[options]\nobtiz=7\n[y") << QByteArray("obtiz");
-        QTest::newRow("section ends with backslash") << QByteArray("opt\\") << QByteArray("x");
-        QTest::newRow("section with bracket and comment") << QByteArray("options];") << QByteArray("BestL");
-        QTest::newRow("section with bracket, blanks and hash") << QByteArray("a] \t# b") << QByteArray("x");
-        QTest::newRow("section with brackets and comments") << QByteArray("[a];]#;") << QByteArray("x");
-    }
-
-    void awkwardNamesCannotBreakTheFile()
-    {
-        QFETCH(QByteArray, Section);
-        QFETCH(QByteArray, Name);
-        const std::string S = Section.toStdString(), N = Name.toStdString();
-        TSettingsStore Store(StoreName);
-        Store.WriteInteger("options", "obtiz", 4);
-        Store.WriteString(S, N, "value");
-        Store.WriteInteger("options", "obtiz", 3);
-        Store.WriteString(S, N, "again");
-        Store.WriteString("OPTIONS", "BestL", "Eva");
-
-        QCOMPARE(Store.ReadString(S, N, "default"), std::string("again"));
-        QCOMPARE(Store.ReadInteger("options", "obtiz", 0), 3);
-        QCOMPARE(Store.ReadString("options", "bestL", "default"), std::string("Eva"));
-        QCOMPARE(Store.ReadString("other", "y", "default"), std::string("default"));
-        QCOMPARE(Store.ReadString(S, N + "x", "default"), std::string("default"));
-        const std::string File = FileBytes(IniPath());
-        QCOMPARE(int(std::count(File.begin(), File.end(), '\n')), S == "options" ? 4 : 6);
     }
 
     void binaryFileIsKeptAndStillUsable()
@@ -782,7 +678,7 @@ private slots:
             return Spawn([&] {
                 ::close(Gate[1]);
                 char Byte;
-                (void)::read(Gate[0], &Byte, 1); // both start together
+                [[maybe_unused]] const ssize_t Opened = ::read(Gate[0], &Byte, 1); // both start together
                 TSettingsStore Store(StoreName);
                 for (int I = 0; I < Count; ++I) {
                     WriteOnceTheLockIsFree([&] { Store.WriteInteger("options", Prefix + "last", I); });
@@ -870,43 +766,6 @@ private slots:
         // The lock died with the writer.
         Store.WriteInteger("options", "after", 1);
         QCOMPARE(Store.ReadInteger("options", "after", 0), 1);
-    }
-
-    void filesWrittenBeforeReadTheSame_data()
-    {
-        QTest::addColumn<QByteArray>("Section");
-        QTest::addColumn<QByteArray>("Name");
-        QTest::addColumn<QByteArray>("Value");
-        QTest::newRow("difficulty") << QByteArray("options") << QByteArray("obtiz") << QByteArray("5");
-        QTest::newRow("name") << QByteArray("options") << QByteArray("bestL") << QByteArray("Jan Novák");
-        QTest::newRow("time") << QByteArray("options") << QByteArray("bestLi") << QByteArray("61");
-        QTest::newRow("empty name") << QByteArray("options") << QByteArray("bestS") << QByteArray("");
-        QTest::newRow("smallest time") << QByteArray("options") << QByteArray("bestSi") << QByteArray("-2147483648");
-        QTest::newRow("escapes") << QByteArray("options") << QByteArray("bestT") << QByteArray("a\nb\r\\n\0z\0", 9);
-        QTest::newRow("leading zeros") << QByteArray("options") << QByteArray("bestTi") << QByteArray("007");
-        QTest::newRow("top") << QByteArray("OPTIONS") << QByteArray("topa") << QByteArray("-20");
-        QTest::newRow("left") << QByteArray("OPTIONS") << QByteArray("lefta") << QByteArray("300");
-        QTest::newRow("INI characters") << QByteArray("options") << QByteArray("=;#[x]=&") << QByteArray(" =;#[x]=& ");
-        QTest::newRow("name like a section") << QByteArray("options") << QByteArray("[OPTIONS]") << QByteArray("x");
-        QTest::newRow("equals in name") << QByteArray("options") << QByteArray("a=b") << QByteArray("c=d");
-        QTest::newRow("backslashes") << QByteArray("options") << QByteArray("C:\\temp\\") << QByteArray("\\t\\ ");
-        QTest::newRow("bracket in section") << QByteArray("other]x") << QByteArray("k") << QByteArray("\t v \t");
-        QTest::newRow("name like a comment") << QByteArray("colors") << QByteArray("#bg") << QByteArray("; not a comment");
-    }
-
-    // What the store wrote before reads as it did, and writing it again changes no byte.
-    void filesWrittenBeforeReadTheSame()
-    {
-        QFETCH(QByteArray, Section);
-        QFETCH(QByteArray, Name);
-        QFETCH(QByteArray, Value);
-        const std::string Before(FileWrittenBefore, sizeof FileWrittenBefore - 1);
-        SetIni(Before);
-        TSettingsStore Store(StoreName);
-        QCOMPARE(Store.ReadString(Section.toStdString(), Name.toStdString(), "<default>"),
-                 Value.toStdString());
-        Store.WriteString(Section.toStdString(), Name.toStdString(), Value.toStdString());
-        QCOMPARE(FileBytes(IniPath()), Before);
     }
 
     void hugeFilesAreNotRead_data()
@@ -1055,6 +914,69 @@ private slots:
         Store.WriteString("options", "BestL", "Eva");
         QCOMPARE(Store.ReadInteger("options", "obtiz", 0), Expected);
         QCOMPARE(TSettingsStore(StoreName).ReadString("options", "bestL", ""), std::string("Eva"));
+    }
+
+    // FAT through FUSE answers every fchmod and fchown with ENOSYS: the writes still
+    // go through, and one that fails for want of space still changes nothing.
+    void writesWorkWithoutOwnersAndModes()
+    {
+        if (MISSING(::geteuid() == 0, "a FUSE mount needs root"))
+            return;
+        TFuseFat Disk(FTemp->path());
+        if (MISSING(Disk.Mounted(), Disk.Why()))
+            return;
+        const QString Folder = Disk.Path() + "/config/sub";
+        const QString Ini = Folder + "/zorvak.ini";
+        qputenv("XDG_CONFIG_HOME", Folder.toUtf8());
+
+        TSettingsStore Store(StoreName);
+        QVERIFY(QFileInfo(Ini).isFile());
+        Store.WriteInteger("options", "obtiz", 5);
+        Store.WriteString("options", "BestL", "Jan Novák");
+        Store.WriteInteger("OPTIONS", "obtiz", 3);
+        Store.WriteInteger("Colors", "bg", 7);
+        const std::string Expected = "[options]\nobtiz=3\nBestL=Jan Novák\n\n[Colors]\nbg=7\n";
+        QCOMPARE(FileBytes(Ini), Expected);
+        const TSettingsStore Other(StoreName);
+        QCOMPARE(Other.ReadString("options", "bestl", ""), std::string("Jan Novák"));
+        QCOMPARE(Other.ReadInteger("options", "obtiz", 4), 3);
+
+        {
+            TFileSizeLimit Limit(Expected.size() + 100);
+            QCOMPARE(Thrown([&] { Store.WriteString("options", "BestT", std::string(4096, 'x')); }),
+                     std::string("Failed to set data for 'BestT'"));
+        }
+        QCOMPARE(FileBytes(Ini), Expected);
+        QCOMPARE(QDir(Folder).entryList(QDir::Files), QStringList({"zorvak.ini", "zorvak.ini.lock"}));
+    }
+
+    void aWriterKilledBetweenStepsLosesNothing_data()
+    {
+        QTest::addColumn<bool>("WhileOpen"); // the store was open before the writer died
+        QTest::newRow("found at opening") << false;
+        QTest::newRow("found by a write") << true;
+    }
+
+    // Where renames cannot replace a file, a writer killed after removing the old file
+    // leaves the whole new text under a name of its own: it takes the file's place.
+    void aWriterKilledBetweenStepsLosesNothing()
+    {
+        QFETCH(bool, WhileOpen);
+        const QString Ready = IniPath() + ".new";
+        std::unique_ptr<TSettingsStore> Store;
+        if (WhileOpen) {
+            Store = std::make_unique<TSettingsStore>(StoreName);
+            QVERIFY(QFile::remove(IniPath()));
+        }
+        QDir().mkpath(Folder());
+        SetFileBytes(Ready, "[options]\nobtiz=5\n");
+        if (!WhileOpen) {
+            Store = std::make_unique<TSettingsStore>(StoreName);
+            QCOMPARE(Store->ReadInteger("options", "obtiz", 4), 5);
+        }
+        Store->WriteString("options", "BestL", "Eva");
+        QCOMPARE(FileBytes(IniPath()), std::string("[options]\nobtiz=5\nBestL=Eva\n"));
+        QVERIFY(!QFileInfo::exists(Ready));
     }
 
     void anotherCopysWritesInTheSameSecondAreSeen_data()

@@ -75,8 +75,8 @@ private slots:
             QVERIFY(::truncate(Name.constData(), Size) == 0);
         }
         const std::string FilePath = Path.toStdString();
-        for (const bool Open : {false, true}) {
-            TStoreFile File(FilePath, Open);
+        for (const auto Look : {TStoreFile::TLook::ByStat, TStoreFile::TLook::ByOpening}) {
+            TStoreFile File(FilePath, Look);
             QCOMPARE(int(File.Status()), Status);
             std::string Data = "old";
             bool Unchanged = false;
