@@ -69,8 +69,15 @@ bench: build
 gallery: build
 	$(BUILD)/tests/gallery/zorvak_gallery $(BUILD)/gallery
 
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian package, built by dpkg-buildpackage from debian/ in a copy of the sources
+# (what git tracks or would add, as they are now), so that the work tree stays clean. Its
+# outputs land in $(BUILD)/deb, the package also in $(BUILD).
+package: deps
+	rm -rf $(BUILD)/deb && mkdir -p $(BUILD)/deb/zorvak
+	git ls-files -z --cached --others --exclude-standard | \
+	    tar -c --null -T - --ignore-failed-read -f - | tar -x -C $(BUILD)/deb/zorvak
+	cd $(BUILD)/deb/zorvak && dpkg-buildpackage -us -uc -b
+	cp $(BUILD)/deb/zorvak_*.deb $(BUILD)/
 
 clean:
 	rm -rf $(BUILD)
