@@ -76,7 +76,7 @@ package: deps
 	rm -rf $(BUILD)/deb && mkdir -p $(BUILD)/deb/zorvak
 	git ls-files -z --cached --others --exclude-standard | \
 	    tar -c --null -T - --ignore-failed-read -f - | tar -x -C $(BUILD)/deb/zorvak
-	cd $(BUILD)/deb/zorvak && dpkg-buildpackage -us -uc -b
+	cd $(BUILD)/deb/zorvak && dpkg-buildpackage -us -uc -b -J
 	cp $(BUILD)/deb/zorvak_*.deb $(BUILD)/
 
 clean:
