@@ -71,12 +71,14 @@ gallery: build
 
 # The Debian package, built by dpkg-buildpackage from debian/ in a copy of the sources
 # (what git tracks or would add, as they are now), so that the work tree stays clean. Its
-# outputs land in $(BUILD)/deb, the package also in $(BUILD).
+# outputs land in $(BUILD)/deb, the package also in $(BUILD). ccache's base_dir is left
+# out: it hands the compiler paths relative to the build folder, which would reach the
+# debug information and so the binary's build id.
 package: deps
 	rm -rf $(BUILD)/deb && mkdir -p $(BUILD)/deb/zorvak
 	git ls-files -z --cached --others --exclude-standard | \
 	    tar -c --null -T - --ignore-failed-read -f - | tar -x -C $(BUILD)/deb/zorvak
-	cd $(BUILD)/deb/zorvak && dpkg-buildpackage -us -uc -b -J
+	cd $(BUILD)/deb/zorvak && env -u CCACHE_BASEDIR dpkg-buildpackage -us -uc -b -J
 	cp $(BUILD)/deb/zorvak_*.deb $(BUILD)/
 
 clean:
