@@ -70,8 +70,17 @@ bench: build
 gallery: build
 	$(BUILD)/tests/gallery/zorvak_gallery $(BUILD)/gallery
 
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian package, built by dpkg-buildpackage from debian/ in a copy of the sources
+# (what git tracks or would add, as they are now), so that the work tree stays clean. Its
+# outputs land in $(BUILD)/deb, the package also in $(BUILD). ccache's base_dir is left
+# out: it hands the compiler paths relative to the build folder, which would reach the
+# debug information and so the binary's build id.
+package: deps
+	rm -rf $(BUILD)/deb && mkdir -p $(BUILD)/deb/zorvak
+	git ls-files -z --cached --others --exclude-standard | \
+	    tar -c --null -T - --ignore-failed-read -f - | tar -x -C $(BUILD)/deb/zorvak
+	cd $(BUILD)/deb/zorvak && env -u CCACHE_BASEDIR dpkg-buildpackage -us -uc -b -J
+	cp $(BUILD)/deb/zorvak_*.deb $(BUILD)/
 
 # The fuzz targets (fuzz/) built by clang with libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer in a folder of their own, each run for FUZZ_SECONDS. What they

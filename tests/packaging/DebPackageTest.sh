@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package into a scratch folder and checks what a player's
+# Builds the Debian package as `make package` does and checks what a player's
 # machine would get: the files, the control fields, dependencies that cover every
 # library the game loads, and an installed tree that validates and whose binary
 # finds its libraries, a hardened binary, and lintian's pedantic review with nothing
 # to say. Nothing is installed on this machine: apt only simulates.
 #
-# Usage: DebPackageTest.sh <cpack> <build dir> <source dir> <icon dir> <version>
+# Usage: DebPackageTest.sh <build dir> <source dir> <icon dir> <version>
 set -euo pipefail
 
-Cpack=$1 Build=$2 Source=$3 Icons=$4 Version=$5
+Build=$1 Source=$2 Icons=$3 Version=$4
 AppId=org.example.Zorvak
 IconSizes=(32 48 64 128)
 
@@ -17,14 +17,18 @@ trap 'rm -rf "$Scratch"' EXIT
 Failures=0
 Fail() { echo "FAIL: $*"; Failures=$((Failures + 1)); }
 
-if ! "$Cpack" --config "$Build/CPackConfig.cmake" -G DEB -B "$Scratch/out" >"$Scratch/cpack.log" 2>&1; then
-    cat "$Scratch/cpack.log"
-    echo "FAIL: cpack did not build the package"
+# As a developer types it, not as a step of the make that may be running this test.
+if ! env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$Source" --no-print-directory package BUILD="$Build" \
+    >"$Scratch/package.log" 2>&1; then
+    cat "$Scratch/package.log"
+    echo "FAIL: make package did not build the package"
     exit 1
 fi
 Arch=$(dpkg --print-architecture)
-Deb="$Scratch/out/zorvak_${Version}_${Arch}.deb"
-[[ -f $Deb ]] || { ls "$Scratch/out"; echo "FAIL: no $(basename "$Deb")"; exit 1; }
+Deb="$Build/zorvak_${Version}_${Arch}.deb"
+[[ -f $Deb ]] || { ls "$Build"; echo "FAIL: no $(basename "$Deb")"; exit 1; }
+# What dpkg-buildpackage made beside it: lintian reviews the whole upload.
+Changes="$Build/deb/zorvak_${Version}_${Arch}.changes"
 
 # ---- control fields
 Field() { dpkg-deb -f "$Deb" "$1"; }
@@ -139,7 +143,7 @@ hardening-check "${Skip[@]}" "$Binary" >"$Scratch/hardening" 2>&1 ||
 
 # Lintian's review, pedantic tags included, without overrides: no error, warning or
 # pedantic remark (informational ones are printed, not failed).
-lintian --pedantic --display-info --no-override "$Deb" >"$Scratch/lintian" 2>"$Scratch/lintian.err" ||
+lintian --pedantic --display-info --no-override "$Changes" >"$Scratch/lintian" 2>"$Scratch/lintian.err" ||
     [[ $? == 1 ]] || { cat "$Scratch/lintian.err"; Fail "lintian did not run"; }
 cat "$Scratch/lintian"
 grep -E '^[EWPX]:' "$Scratch/lintian" >/dev/null && Fail "lintian found faults"
