@@ -9,8 +9,6 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
-#include <cstdlib>
-
 namespace {
 
 class TPuzzleGameAccessible;
@@ -110,7 +108,6 @@ class TPuzzleGameAccessible : public QAccessibleWidget, public TReadOnlyTable {
 public:
     explicit TPuzzleGameAccessible(TPuzzleGame* Game)
         : QAccessibleWidget(Game, QAccessible::Table)
-        , FBlank(Game->BlankCol(), Game->BlankRow())
     {
     }
 
@@ -178,21 +175,31 @@ public:
     // until then.
     QPoint CurrentCell() const { return FCurrent; }
 
-    void CellChanged(int Col, int Row)
+    // Every cell from the blank's new place to its old one holds another tile now. The moved
+    // tile's cell becomes the current one once they are renamed: screen readers speak a cell
+    // that takes the focus, not one that is renamed.
+    void Moved(const TPuzzleMove& Move)
     {
-        NoteMove();
-        TellRenamed(Col, Row);
-        // Once the move's last cell is renamed, the moved tile's cell becomes the current one:
-        // screen readers speak a cell that takes the focus, not one that is renamed.
-        if (FPendingCells > 0 && --FPendingCells == 0)
-            TellFocus(cellAt(FCurrent.y(), FCurrent.x()));
+        const QPoint Tile(Move.MovedCol(), Move.MovedRow());
+        // The first move of a game puts its tile into the blank's cell, current since the
+        // announcement: a reader takes the focus on the cell it is on for no news, so the cell
+        // is made new to it.
+        if (Tile == FCurrent)
+            FCells.Forget(CellKey(Tile.y(), Tile.x()));
+        FCurrent = Tile;
+        const QPoint From(Move.FromCol, Move.FromRow);
+        const QPoint Step = Tile - QPoint(Move.ToCol, Move.ToRow);
+        for (QPoint Cell(Move.ToCol, Move.ToRow);; Cell += Step) {
+            TellRenamed(Cell.x(), Cell.y());
+            if (Cell == From)
+                break;
+        }
+        TellFocus(cellAt(FCurrent.y(), FCurrent.x()));
     }
 
     void BoardChanged()
     {
-        FBlank = QPoint(Game()->BlankCol(), Game()->BlankRow());
         FCurrent = QPoint(-1, -1);
-        FPendingCells = 0;
         // Any cell may hold another tile now: readers forget every cell they knew, so that the
         // cell taking the focus below is news to them even where the focus was before.
         FCells.Clear();
@@ -237,7 +244,7 @@ private:
     void Announce()
     {
         FAnnouncing = false;
-        FCurrent = FBlank;
+        FCurrent = QPoint(Game()->BlankCol(), Game()->BlankRow());
         TellFocus(cellAt(FCurrent.y(), FCurrent.x()));
     }
 
@@ -249,37 +256,9 @@ private:
         SendReaderEvent(&Event);
     }
 
-    // A move shows as a blank gone elsewhere in its row or column: the tile beside its new
-    // place, on the side of its old one, is the one the player moved; every cell between the
-    // two places changes.
-    void NoteMove()
-    {
-        const QPoint Blank(Game()->BlankCol(), Game()->BlankRow());
-        if (Blank == FBlank)
-            return;
-        const QPoint Distance = FBlank - Blank;
-        FPendingCells = 0;
-        if (Distance.x() == 0 || Distance.y() == 0) {
-            const QPoint Moved =
-                Blank + QPoint((Distance.x() > 0) - (Distance.x() < 0), (Distance.y() > 0) - (Distance.y() < 0));
-            // The first move of a game puts its tile into the blank's cell, current since the
-            // announcement: a reader takes the focus on the cell it is on for no news, so the
-            // cell is made new to it.
-            if (Moved == FCurrent)
-                FCells.Forget(CellKey(Moved.y(), Moved.x()));
-            FCurrent = Moved;
-            FPendingCells = std::abs(Distance.x()) + std::abs(Distance.y()) + 1;
-        }
-        FBlank = Blank;
-    }
-
     // The cells readers have asked for, by CellKey.
     TAccessibleRegistry<int> FCells;
-    // Where the blank was when last seen, and how many cells of the move in progress are
-    // still to be renamed.
-    QPoint FBlank;
     QPoint FCurrent{-1, -1};
-    int FPendingCells = 0;
     bool FAnnouncing = false;
 };
 
@@ -318,10 +297,10 @@ void InstallPuzzleGameAccessibility()
     RegisterAccessibleMaker("TPuzzleGame", &MakeInterface);
 }
 
-void PuzzleGameCellChanged(TPuzzleGame* Game, int Col, int Row)
+void PuzzleGameMoved(TPuzzleGame* Game, const TPuzzleMove& Move)
 {
     if (TPuzzleGameAccessible* Board = ListeningInterface(Game))
-        Board->CellChanged(Col, Row);
+        Board->Moved(Move);
 }
 
 void PuzzleGameBoardChanged(TPuzzleGame* Game)
