@@ -1,0 +1,26 @@
+#include "scores/Difficulty.h"
+
+#include "scores/BestUnit.h"
+
+// Adding or renaming a difficulty starts here: a row, and the controls it names.
+constinit const std::array<TDifficulty, 3> Difficulties{{
+    {3, u"Lehká", &TDifficultyToggles::ObtizLehka, &TBestForm::Label5, &TBestForm::LehkaNLabel,
+     &TBestForm::LehkaCLabel, "BestL", "BestLi"},
+    {4, u"Střední", &TDifficultyToggles::ObtizStredni, &TBestForm::Label6, &TBestForm::StredniNLabel,
+     &TBestForm::StredniCLabel, "BestS", "BestSi"},
+    {5, u"Těžká", &TDifficultyToggles::ObtizTezka, &TBestForm::Label7, &TBestForm::TezkaNLabel,
+     &TBestForm::TezkaCLabel, "BestT", "BestTi"},
+}};
+
+const TDifficulty& DefaultDifficulty()
+{
+    return Difficulties[1];
+}
+
+const TDifficulty* DifficultyOfSize(int Size)
+{
+    for (const TDifficulty& Level : Difficulties)
+        if (Level.Size == Size)
+            return &Level;
+    return nullptr;
+}
