@@ -3,6 +3,7 @@
 #include "accessible/AccessibleRegistry.h"
 #include "accessible/LeafAccessible.h"
 #include "accessible/ReadOnlyTable.h"
+#include "accessible/ReaderBridge.h"
 #include "accessible/TableCell.h"
 #include "board/PuzzleGame.h"
 
@@ -111,8 +112,6 @@ public:
     {
     }
 
-    ~TPuzzleGameAccessible() override { FCells.Clear(); }
-
     QString text(QAccessible::Text Kind) const override
     {
         if (Kind == QAccessible::Name && widget()->accessibleName().isEmpty())
@@ -210,13 +209,10 @@ public:
         if (FAnnouncing)
             return;
         FAnnouncing = true;
-        QMetaObject::invokeMethod(
-            Game(),
-            [Game = QPointer<TPuzzleGame>(Game())] {
-                if (auto* Board = dynamic_cast<TPuzzleGameAccessible*>(QAccessible::queryAccessibleInterface(Game)))
-                    Board->Announce();
-            },
-            Qt::QueuedConnection);
+        AfterReaderCall(Game(), [Game = Game()] {
+            if (auto* Board = dynamic_cast<TPuzzleGameAccessible*>(QAccessible::queryAccessibleInterface(Game)))
+                Board->Announce();
+        });
     }
 
     // What the blank's cell says besides its name while it is the current cell, which it is

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "accessible/ReaderBridge.h"
-
-#include <functional>
-
-class QAccessibleEvent;
 class TPuzzleGame;
 struct TPuzzleMove;
 
@@ -18,6 +13,3 @@ void InstallPuzzleGameAccessibility();
 void PuzzleGameMoved(TPuzzleGame* Game, const TPuzzleMove& Move);
 // A new size or a new shuffle.
 void PuzzleGameBoardChanged(TPuzzleGame* Game);
-
-// The hook of every event for screen readers (ReaderEventHook), by the board's name for it.
-inline std::function<void(QAccessibleEvent* Event)>& PuzzleGameAccessibilityHook = ReaderEventHook;

@@ -1,11 +1,11 @@
 #include "scores/BestUnit.h"
 
-#include "controls/Accessibility.h"
-#include "controls/ErrorBox.h"
-#include "controls/Fonts.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
+#include "controls/accessible/Accessibility.h"
 #include "scores/Difficulty.h"
+#include "services/ErrorBox.h"
+#include "services/Fonts.h"
 #include "store/SettingsStore.h"
 
 #include <array>

@@ -2,8 +2,10 @@
 
 #include "scores/BestUnit.h"
 
+#include <algorithm>
+
 // Adding or renaming a difficulty starts here: a row, and the controls it names.
-constinit const std::array<TDifficulty, 3> Difficulties{{
+constexpr std::array<TDifficulty, 3> Difficulties{{
     {3, u"Lehká", &TDifficultyToggles::ObtizLehka, &TBestForm::Label5, &TBestForm::LehkaNLabel,
      &TBestForm::LehkaCLabel, "BestL", "BestLi"},
     {4, u"Střední", &TDifficultyToggles::ObtizStredni, &TBestForm::Label6, &TBestForm::StredniNLabel,
@@ -11,6 +13,8 @@ constinit const std::array<TDifficulty, 3> Difficulties{{
     {5, u"Těžká", &TDifficultyToggles::ObtizTezka, &TBestForm::Label7, &TBestForm::TezkaNLabel,
      &TBestForm::TezkaCLabel, "BestT", "BestTi"},
 }};
+static_assert(std::ranges::all_of(Difficulties, [](const TDifficulty& Level) { return Level.Size && Level.Toggle; }),
+              "a row of the table is missing");
 
 const TDifficulty& DefaultDifficulty()
 {

@@ -1,16 +1,16 @@
 #include "scores/ZadejUnit.h"
 
 #include "art/Art.h"
-#include "controls/Accessibility.h"
 #include "controls/Colors.h"
 #include "controls/Edit.h"
-#include "controls/ErrorBox.h"
-#include "controls/Fonts.h"
 #include "controls/JetButton.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
+#include "controls/accessible/Accessibility.h"
 #include "scores/BestUnit.h"
 #include "scores/Difficulty.h"
+#include "services/ErrorBox.h"
+#include "services/Fonts.h"
 #include "store/SettingsStore.h"
 
 #include <limits>

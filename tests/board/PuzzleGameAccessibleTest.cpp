@@ -3,6 +3,7 @@
 // games and new sizes, saying which, while a reader listens; a press on a cell as the mouse gives it, once the
 // reader's call is answered; nothing to read while the board is covered, and no cell left behind.
 
+#include "accessible/ReaderBridge.h"
 #include "board/PuzzleGame.h"
 #include "board/PuzzleGameAccessible.h"
 
@@ -150,7 +151,7 @@ private slots:
 void TPuzzleGameAccessibleTest::init()
 {
     Told.clear();
-    PuzzleGameAccessibilityHook = Record;
+    ReaderEventHook = Record;
     // As Qt's bridge does when a screen reader comes.
     QAccessible::setActive(true);
 }
@@ -158,7 +159,7 @@ void TPuzzleGameAccessibleTest::init()
 void TPuzzleGameAccessibleTest::cleanup()
 {
     QAccessible::setActive(false);
-    PuzzleGameAccessibilityHook = nullptr;
+    ReaderEventHook = nullptr;
     Told.clear();
 }
 

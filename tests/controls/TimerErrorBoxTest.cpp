@@ -1,7 +1,7 @@
 // The timer's period when it is enabled again, and the error box's text.
 
-#include "controls/ErrorBox.h"
 #include "controls/Timer.h"
+#include "services/ErrorBox.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 #include "art/Art.h"
 #include "controls/Colors.h"
 #include "controls/Edit.h"
-#include "controls/Fonts.h"
+#include "services/Fonts.h"
 
 #include <QApplication>
 
