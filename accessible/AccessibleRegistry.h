@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QHash>
 #include <QObject>
 
@@ -8,16 +9,27 @@
 
 // Interfaces that we make ourselves, each under a key of ours, kept in Qt's registry of
 // interfaces so that readers may hold their ids. An interface goes when its key is forgotten,
-// and, when its key is an object, with that object.
+// when its key is an object, with that object, and with the registry at the latest.
 template <typename TKey>
 class TAccessibleRegistry {
 public:
+    TAccessibleRegistry() = default;
+    TAccessibleRegistry(const TAccessibleRegistry&) = delete;
+    TAccessibleRegistry& operator=(const TAccessibleRegistry&) = delete;
+    // Without the application, Qt has deleted every interface already.
+    ~TAccessibleRegistry()
+    {
+        if (QCoreApplication::instance())
+            Clear();
+    }
+
     QAccessibleInterface* Find(const TKey& Key) const { return QAccessible::accessibleInterface(FIds.value(Key)); }
     bool Contains(const TKey& Key) const { return FIds.contains(Key); }
 
-    // Takes Made over; Key has none yet.
+    // Takes Made over in place of the interface that Key had, if any.
     QAccessibleInterface* Add(const TKey& Key, QAccessibleInterface* Made)
     {
+        Forget(Key);
         FIds.insert(Key, QAccessible::registerAccessibleInterface(Made));
         return Made;
     }

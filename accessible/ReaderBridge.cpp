@@ -102,3 +102,17 @@ void QueueLeftClick(QWidget* Target, QPointF Local)
 {
     AfterReaderCall(Target, [Target, Local] { SendLeftClick(Target, Local); });
 }
+
+QString AccessibleText(const QString& Caption)
+{
+    QString Text;
+    Text.reserve(Caption.size());
+    for (qsizetype I = 0; I < Caption.size(); ++I) {
+        if (Caption[I] != QLatin1Char('&'))
+            Text += Caption[I];
+        else if (I + 1 < Caption.size() && Caption[I + 1] == QLatin1Char('&'))
+            Text += Caption[++I];
+    }
+    // Spaces that pad a caption for its looks are nothing to read.
+    return Text.trimmed();
+}

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QPointF>
+#include <QString>
 
 #include <functional>
 
@@ -20,6 +21,9 @@ using TAccessibleMaker = QAccessibleInterface* (*)(QObject* Object);
 // the application object and before the first window is made: Qt keeps the interface it made
 // first for an object.
 void RegisterAccessibleMaker(const char* ClassName, TAccessibleMaker Make);
+
+// A caption as a screen reader speaks it: the "&" marks go, "&&" is one "&", no padding spaces.
+QString AccessibleText(const QString& Caption);
 
 // Whether a screen reader listens. News is worth sending only then.
 bool ReaderListening();

@@ -2,20 +2,21 @@
 
 #include "art/Art.h"
 #include "board/PuzzleGame.h"
-#include "controls/Accessibility.h"
-#include "controls/ErrorBox.h"
 #include "controls/ExplorerPopup.h"
-#include "controls/Fonts.h"
 #include "controls/Image.h"
 #include "controls/JetButton.h"
 #include "controls/JetCheckbox.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
 #include "controls/Timer.h"
+#include "controls/accessible/Accessibility.h"
 #include "info/AboutUnit.h"
 #include "info/HelpUnit.h"
 #include "scores/BestUnit.h"
+#include "scores/Difficulty.h"
 #include "scores/ZadejUnit.h"
+#include "services/ErrorBox.h"
+#include "services/Fonts.h"
 #include "store/SettingsStore.h"
 
 #include <QCheckBox>
@@ -27,11 +28,9 @@
 namespace {
 
 const std::string PositionSection = "OPTIONS";
-const std::string DifficultySection = "options";
 // The stored top's default is not the built-in top: a stored 150 leaves the window at 126.
 constexpr int DefaultStoredTop = 150;
 constexpr int DefaultStoredLeft = 200;
-constexpr int DefaultDifficulty = 4;
 constexpr int BuiltInLeft = 200;
 constexpr int BuiltInTop = 126;
 
@@ -180,13 +179,14 @@ void TMainForm::CreateControls()
     Panel1->SetBounds(400, 72, 82, 79);
     Panel1->SetBorderLine(true);
     SetAccessibleChoices(Panel1, QStringLiteral("Obtížnost"));
-    ObtizLehka = AddToggle(Panel1, 0, 0, QStringLiteral("Lehká"), FontA, Pictures);
-    ObtizStredni = AddToggle(Panel1, 0, 26, QStringLiteral("Střední"), FontA, Pictures);
-    ObtizStredni->SetChecked(true);
-    ObtizTezka = AddToggle(Panel1, 0, 52, QStringLiteral("Těžká"), FontA, Pictures);
-    // Black whatever the window-text colour.
-    for (TJetCheckbox* Toggle : {ObtizLehka, ObtizStredni, ObtizTezka})
+    for (size_t Row = 0; Row < Difficulties.size(); ++Row) {
+        const TDifficulty& Level = Difficulties[Row];
+        TJetCheckbox* Toggle = AddToggle(Panel1, 0, 26 * static_cast<int>(Row), Level.Name.toString(), FontA, Pictures);
+        Toggle->SetChecked(&Level == &DefaultDifficulty());
+        // Black whatever the window-text colour.
         Toggle->SetFontColor(Qt::black);
+        this->*Level.Toggle = Toggle;
+    }
     Panel1->SetAutoSize(true);
 
     Button1 = new QPushButton(QStringLiteral("Button1"), this);
@@ -236,21 +236,12 @@ void TMainForm::FormCreate()
                 move(BuiltInLeft, BuiltInTop);
         }
 
-        switch (SettingsStore->ReadInteger(DifficultySection, "obtiz", DefaultDifficulty)) {
-        case 3:
-            PuzzleGame1->SetSize(3);
-            ObtizLehka->SetChecked(true);
-            ObtizStredni->SetChecked(false);
-            ObtizTezka->SetChecked(false);
-            break;
-        case 5:
-            PuzzleGame1->SetSize(5);
-            ObtizLehka->SetChecked(false);
-            ObtizStredni->SetChecked(false);
-            ObtizTezka->SetChecked(true);
-            break;
-        default:
-            break;
+        // Any other number leaves the difficulty the window was made with.
+        const TDifficulty* Stored =
+            DifficultyOfSize(SettingsStore->ReadInteger(DifficultySection, "obtiz", DefaultDifficulty().Size));
+        if (Stored && Stored != &DefaultDifficulty()) {
+            PuzzleGame1->SetSize(Stored->Size);
+            CheckDifficulty(*Stored);
         }
     } catch (const EStoreError& Error) {
         ShowErrorBox(QString::fromStdString(Error.what()));
@@ -297,25 +288,39 @@ void TMainForm::ObtizButonClick()
 
 void TMainForm::ObtizLehkaClick()
 {
-    ChooseDifficulty(ObtizLehka, 3);
+    ChooseDifficulty(ObtizLehka);
 }
 
 void TMainForm::ObtizStredniClick()
 {
-    ChooseDifficulty(ObtizStredni, 4);
+    ChooseDifficulty(ObtizStredni);
 }
 
 void TMainForm::ObtizTezkaClick()
 {
-    ChooseDifficulty(ObtizTezka, 5);
+    ChooseDifficulty(ObtizTezka);
 }
 
-void TMainForm::ChooseDifficulty(TJetCheckbox* Chosen, int Size)
+void TMainForm::CheckDifficulty(const TDifficulty& Chosen)
 {
+    for (const TDifficulty& Level : Difficulties)
+        (this->*Level.Toggle)->SetChecked(&Level == &Chosen);
+}
+
+const TDifficulty* TMainForm::ToggleDifficulty(const TJetCheckbox* Toggle) const
+{
+    for (const TDifficulty& Level : Difficulties)
+        if (this->*Level.Toggle == Toggle)
+            return &Level;
+    return nullptr;
+}
+
+void TMainForm::ChooseDifficulty(TJetCheckbox* Chosen)
+{
+    const TDifficulty& Level = *ToggleDifficulty(Chosen);
+    const int Size = Level.Size;
     // The click has just unchecked a toggle chosen again: it is checked once more.
-    ObtizLehka->SetChecked(Chosen == ObtizLehka);
-    ObtizStredni->SetChecked(Chosen == ObtizStredni);
-    ObtizTezka->SetChecked(Chosen == ObtizTezka);
+    CheckDifficulty(Level);
     ObtizPopup->CloseUp();
     PuzzleGame1->SetSize(Size);
     // A game in progress, paused or not, goes on at the new size with its count.
@@ -328,28 +333,17 @@ void TMainForm::ChooseDifficulty(TJetCheckbox* Chosen, int Size)
     }
 }
 
-TJetCheckbox* TMainForm::DifficultyToggle(int Size) const
-{
-    switch (Size) {
-    case 3: return ObtizLehka;
-    case 4: return ObtizStredni;
-    case 5: return ObtizTezka;
-    default: return nullptr;
-    }
-}
-
 void TMainForm::PuzzleGame1GameFinished(TPuzzleBoard*)
 {
     CasTimer->SetEnabled(false);
     PauzaButon->SetEnabled(false);
-    const int Size = PuzzleGame1->Size();
-    TJetCheckbox* Toggle = DifficultyToggle(Size);
-    if (!Toggle)
+    const TDifficulty* Level = DifficultyOfSize(PuzzleGame1->Size());
+    if (!Level)
         return;
-    const int BestTime = BestForm->TimeLabel(Size)->Caption().toInt();
+    const int BestTime = (BestForm->*Level->TimeLabel)->Caption().toInt();
     if (CasTimer->Tag() < BestTime) {
         TZadejForm& Dialog = ZadejForm();
-        Dialog.ObtLabel->SetCaption(Toggle->Caption());
+        Dialog.ObtLabel->SetCaption((this->*Level->Toggle)->Caption());
         Dialog.ShowModal();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/Form.h"
+#include "scores/Difficulty.h"
 
 #include <functional>
 #include <memory>
@@ -24,8 +25,9 @@ class TZadejForm;
 
 // The game's window: the board, the seconds clock, the button column, the pause cover and
 // the difficulty drop-down. The game in progress lives in its controls: the count in
-// CasTimer's Tag, the pause in PauzaCheck, "a game runs" in PauzaButon's Enabled.
-class TMainForm : public TForm {
+// CasTimer's Tag, the pause in PauzaCheck, "a game runs" in PauzaButon's Enabled. The
+// difficulty toggles ObtizLehka, ObtizStredni and ObtizTezka come with TDifficultyToggles.
+class TMainForm : public TForm, public TDifficultyToggles {
     Q_OBJECT
 public:
     // Builds the window and runs FormCreate, which opens the store.
@@ -59,11 +61,8 @@ public:
     // Never shown: it only holds the paused flag.
     QCheckBox* PauzaCheck = nullptr;
     TExplorerPopup* ObtizPopup = nullptr;
-    // The drop-down's panel, holding the three difficulty toggles.
+    // The drop-down's panel, holding the difficulty toggles.
     TPanel* Panel1 = nullptr;
-    TJetCheckbox* ObtizLehka = nullptr;
-    TJetCheckbox* ObtizStredni = nullptr;
-    TJetCheckbox* ObtizTezka = nullptr;
     // Never shown: only marks where the drop-down opens.
     QPushButton* Button1 = nullptr;
     TTimer* CasTimer = nullptr;
@@ -101,6 +100,8 @@ private:
     void CreateControls();
     // Whether the title strip, where the window now lies, can be taken hold of on a screen.
     bool TitleStripReachable() const;
-    void ChooseDifficulty(TJetCheckbox* Chosen, int Size);
-    TJetCheckbox* DifficultyToggle(int Size) const;
+    void ChooseDifficulty(TJetCheckbox* Chosen);
+    // Checks the toggle of Chosen alone, in the order of the drop-down.
+    void CheckDifficulty(const TDifficulty& Chosen);
+    const TDifficulty* ToggleDifficulty(const TJetCheckbox* Toggle) const;
 };

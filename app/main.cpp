@@ -1,9 +1,9 @@
 #include "app/GraphicalSession.h"
 #include "app/Program.h"
 #include "board/PuzzleGameAccessible.h"
-#include "controls/Accessibility.h"
-#include "controls/Fonts.h"
-#include "controls/QtTranslation.h"
+#include "controls/accessible/Accessibility.h"
+#include "services/Fonts.h"
+#include "services/QtTranslation.h"
 
 #include <QApplication>
 

@@ -2,9 +2,9 @@
 #include "art/Art.h"
 #include "board/PuzzleGame.h"
 #include "board/PuzzleGameAccessible.h"
-#include "controls/Accessibility.h"
-#include "controls/Fonts.h"
 #include "controls/Timer.h"
+#include "controls/accessible/Accessibility.h"
+#include "services/Fonts.h"
 
 #include <QAccessible>
 #include <QApplication>

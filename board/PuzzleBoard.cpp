@@ -190,6 +190,7 @@ void TPuzzleBoard::ArrowMove(TArrowDirection Direction)
         return;
     CellChanged(FBlankCol, FBlankRow);
     CellChanged(OldCol, OldRow);
+    Raise(OnMoved, TPuzzleMove{OldCol, OldRow, FBlankCol, FBlankRow});
     if (!FStarted)
         SetStarted(true);
     CheckSolved();
@@ -213,5 +214,6 @@ void TPuzzleBoard::PressCell(int Col, int Row)
     else
         for (int C = std::min(Col, OldCol); C <= std::max(Col, OldCol); ++C)
             CellChanged(C, Row);
+    Raise(OnMoved, TPuzzleMove{OldCol, OldRow, Col, Row});
     CheckSolved();
 }

@@ -27,6 +27,29 @@ enum class TArrowDirection { Left,
                              Right,
                              Down };
 
+// One move of the player, told once it is done: the blank went from one cell to another of its
+// row or column, and every tile between them, the one on the blank's new cell included, moved
+// one place toward where the blank was.
+struct TPuzzleMove {
+    int FromCol;
+    int FromRow;
+    int ToCol;
+    int ToRow;
+
+    // One for an arrow key, up to Size - 1 for a press.
+    int Tiles() const { return Distance(FromCol, ToCol) + Distance(FromRow, ToRow); }
+    // Where the tile the player moved lies now, beside the blank: the tile that was pressed, or
+    // the one an arrow key moved.
+    int MovedCol() const { return ToCol + Step(ToCol, FromCol); }
+    int MovedRow() const { return ToRow + Step(ToRow, FromRow); }
+
+    bool operator==(const TPuzzleMove&) const = default;
+
+private:
+    static int Distance(int A, int B) { return A < B ? B - A : A - B; }
+    static int Step(int From, int To) { return (To > From) - (To < From); }
+};
+
 // The sliding puzzle as plain logic: cells, blank, moves, shuffle, solved test
 // and the game-state events.
 class TPuzzleBoard {
@@ -58,6 +81,9 @@ public:
 
     TNotifyEvent OnGameStarted;
     TNotifyEvent OnGameFinished;
+    // Raised once for each move that moved something, after its repaint hooks and before the
+    // game-state events it brings.
+    std::function<void(const TPuzzleMove& Move)> OnMoved;
     // Repaint hooks for a view.
     std::function<void(int Col, int Row)> OnCellChanged;
     std::function<void()> OnBoardChanged;

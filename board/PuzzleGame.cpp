@@ -49,10 +49,8 @@ void DrawRaisedButton(QPainter& Painter, const QRect& Rect, const QPalette& Colo
 TPuzzleGame::TPuzzleGame(QWidget* Parent)
     : QWidget(Parent)
 {
-    OnCellChanged = [this](int Col, int Row) {
-        CellChangedRepaint(Col, Row);
-        PuzzleGameCellChanged(this, Col, Row);
-    };
+    OnCellChanged = [this](int Col, int Row) { CellChangedRepaint(Col, Row); };
+    OnMoved = [this](const TPuzzleMove& Move) { PuzzleGameMoved(this, Move); };
     OnBoardChanged = [this] {
         UpdateCellSizes();
         PuzzleGameBoardChanged(this);

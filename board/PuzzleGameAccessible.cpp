@@ -3,13 +3,12 @@
 #include "accessible/AccessibleRegistry.h"
 #include "accessible/LeafAccessible.h"
 #include "accessible/ReadOnlyTable.h"
+#include "accessible/ReaderBridge.h"
 #include "accessible/TableCell.h"
 #include "board/PuzzleGame.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
-
-#include <cstdlib>
 
 namespace {
 
@@ -110,11 +109,8 @@ class TPuzzleGameAccessible : public QAccessibleWidget, public TReadOnlyTable {
 public:
     explicit TPuzzleGameAccessible(TPuzzleGame* Game)
         : QAccessibleWidget(Game, QAccessible::Table)
-        , FBlank(Game->BlankCol(), Game->BlankRow())
     {
     }
-
-    ~TPuzzleGameAccessible() override { FCells.Clear(); }
 
     QString text(QAccessible::Text Kind) const override
     {
@@ -178,21 +174,31 @@ public:
     // until then.
     QPoint CurrentCell() const { return FCurrent; }
 
-    void CellChanged(int Col, int Row)
+    // Every cell from the blank's new place to its old one holds another tile now. The moved
+    // tile's cell becomes the current one once they are renamed: screen readers speak a cell
+    // that takes the focus, not one that is renamed.
+    void Moved(const TPuzzleMove& Move)
     {
-        NoteMove();
-        TellRenamed(Col, Row);
-        // Once the move's last cell is renamed, the moved tile's cell becomes the current one:
-        // screen readers speak a cell that takes the focus, not one that is renamed.
-        if (FPendingCells > 0 && --FPendingCells == 0)
-            TellFocus(cellAt(FCurrent.y(), FCurrent.x()));
+        const QPoint Tile(Move.MovedCol(), Move.MovedRow());
+        // The first move of a game puts its tile into the blank's cell, current since the
+        // announcement: a reader takes the focus on the cell it is on for no news, so the cell
+        // is made new to it.
+        if (Tile == FCurrent)
+            FCells.Forget(CellKey(Tile.y(), Tile.x()));
+        FCurrent = Tile;
+        const QPoint From(Move.FromCol, Move.FromRow);
+        const QPoint Step = Tile - QPoint(Move.ToCol, Move.ToRow);
+        for (QPoint Cell(Move.ToCol, Move.ToRow);; Cell += Step) {
+            TellRenamed(Cell.x(), Cell.y());
+            if (Cell == From)
+                break;
+        }
+        TellFocus(cellAt(FCurrent.y(), FCurrent.x()));
     }
 
     void BoardChanged()
     {
-        FBlank = QPoint(Game()->BlankCol(), Game()->BlankRow());
         FCurrent = QPoint(-1, -1);
-        FPendingCells = 0;
         // Any cell may hold another tile now: readers forget every cell they knew, so that the
         // cell taking the focus below is news to them even where the focus was before.
         FCells.Clear();
@@ -203,13 +209,10 @@ public:
         if (FAnnouncing)
             return;
         FAnnouncing = true;
-        QMetaObject::invokeMethod(
-            Game(),
-            [Game = QPointer<TPuzzleGame>(Game())] {
-                if (auto* Board = dynamic_cast<TPuzzleGameAccessible*>(QAccessible::queryAccessibleInterface(Game)))
-                    Board->Announce();
-            },
-            Qt::QueuedConnection);
+        AfterReaderCall(Game(), [Game = Game()] {
+            if (auto* Board = dynamic_cast<TPuzzleGameAccessible*>(QAccessible::queryAccessibleInterface(Game)))
+                Board->Announce();
+        });
     }
 
     // What the blank's cell says besides its name while it is the current cell, which it is
@@ -237,7 +240,7 @@ private:
     void Announce()
     {
         FAnnouncing = false;
-        FCurrent = FBlank;
+        FCurrent = QPoint(Game()->BlankCol(), Game()->BlankRow());
         TellFocus(cellAt(FCurrent.y(), FCurrent.x()));
     }
 
@@ -249,37 +252,9 @@ private:
         SendReaderEvent(&Event);
     }
 
-    // A move shows as a blank gone elsewhere in its row or column: the tile beside its new
-    // place, on the side of its old one, is the one the player moved; every cell between the
-    // two places changes.
-    void NoteMove()
-    {
-        const QPoint Blank(Game()->BlankCol(), Game()->BlankRow());
-        if (Blank == FBlank)
-            return;
-        const QPoint Distance = FBlank - Blank;
-        FPendingCells = 0;
-        if (Distance.x() == 0 || Distance.y() == 0) {
-            const QPoint Moved =
-                Blank + QPoint((Distance.x() > 0) - (Distance.x() < 0), (Distance.y() > 0) - (Distance.y() < 0));
-            // The first move of a game puts its tile into the blank's cell, current since the
-            // announcement: a reader takes the focus on the cell it is on for no news, so the
-            // cell is made new to it.
-            if (Moved == FCurrent)
-                FCells.Forget(CellKey(Moved.y(), Moved.x()));
-            FCurrent = Moved;
-            FPendingCells = std::abs(Distance.x()) + std::abs(Distance.y()) + 1;
-        }
-        FBlank = Blank;
-    }
-
     // The cells readers have asked for, by CellKey.
     TAccessibleRegistry<int> FCells;
-    // Where the blank was when last seen, and how many cells of the move in progress are
-    // still to be renamed.
-    QPoint FBlank;
     QPoint FCurrent{-1, -1};
-    int FPendingCells = 0;
     bool FAnnouncing = false;
 };
 
@@ -318,10 +293,10 @@ void InstallPuzzleGameAccessibility()
     RegisterAccessibleMaker("TPuzzleGame", &MakeInterface);
 }
 
-void PuzzleGameCellChanged(TPuzzleGame* Game, int Col, int Row)
+void PuzzleGameMoved(TPuzzleGame* Game, const TPuzzleMove& Move)
 {
     if (TPuzzleGameAccessible* Board = ListeningInterface(Game))
-        Board->CellChanged(Col, Row);
+        Board->Moved(Move);
 }
 
 void PuzzleGameBoardChanged(TPuzzleGame* Game)

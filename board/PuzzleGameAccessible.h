@@ -1,11 +1,7 @@
 #pragma once
 
-#include "accessible/ReaderBridge.h"
-
-#include <functional>
-
-class QAccessibleEvent;
 class TPuzzleGame;
+struct TPuzzleMove;
 
 // Screen readers read the board as a table of Size x Size cells, each named by its tile's
 // number, the blank by an empty text; while the board is covered they read nothing. Call once,
@@ -14,9 +10,6 @@ class TPuzzleGame;
 void InstallPuzzleGameAccessibility();
 
 // The board's news for a listening screen reader; nothing is done while none listens.
-void PuzzleGameCellChanged(TPuzzleGame* Game, int Col, int Row);
+void PuzzleGameMoved(TPuzzleGame* Game, const TPuzzleMove& Move);
 // A new size or a new shuffle.
 void PuzzleGameBoardChanged(TPuzzleGame* Game);
-
-// The hook of every event for screen readers (ReaderEventHook), by the board's name for it.
-inline std::function<void(QAccessibleEvent* Event)>& PuzzleGameAccessibilityHook = ReaderEventHook;

@@ -1,5 +1,6 @@
 #include "controls/GraphicControl.h"
 
+#include "accessible/AccessibleRegistry.h"
 #include "accessible/ReaderBridge.h"
 #include "controls/Surface.h"
 
@@ -11,11 +12,16 @@ TGraphicControl::TGraphicControl(TSurface* Parent)
     FParent->AddControl(this);
 }
 
+TAccessibleRegistry<const TGraphicControl*>& TGraphicControl::Readers()
+{
+    static TAccessibleRegistry<const TGraphicControl*> Known;
+    return Known;
+}
+
 TGraphicControl::~TGraphicControl()
 {
     // Readers may still hold the id; it finds nothing from now on.
-    if (FAccessibleId)
-        QAccessible::deleteAccessibleInterface(FAccessibleId);
+    Readers().Forget(this);
     Invalidate();
     FParent->RemoveControl(this);
 }
@@ -127,9 +133,9 @@ void TGraphicControl::ClickAsMouse()
 
 void TGraphicControl::NotifyAccessible(QAccessible::Event Type) const
 {
-    if (!FAccessibleId || !ReaderListening())
+    if (!ReaderListening())
         return;
-    if (QAccessibleInterface* Interface = QAccessible::accessibleInterface(FAccessibleId)) {
+    if (QAccessibleInterface* Interface = Readers().Find(this)) {
         QAccessibleEvent Event(Interface, Type);
         SendReaderEvent(&Event);
     }
@@ -137,9 +143,9 @@ void TGraphicControl::NotifyAccessible(QAccessible::Event Type) const
 
 void TGraphicControl::NotifyAccessibleState(QAccessible::State Changed) const
 {
-    if (!FAccessibleId || !ReaderListening())
+    if (!ReaderListening())
         return;
-    if (QAccessibleInterface* Interface = QAccessible::accessibleInterface(FAccessibleId)) {
+    if (QAccessibleInterface* Interface = Readers().Find(this)) {
         QAccessibleStateChangeEvent Event(Interface, Changed);
         SendReaderEvent(&Event);
     }

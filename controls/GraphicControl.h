@@ -13,6 +13,8 @@
 
 class QPainter;
 class TSurface;
+template <typename TKey>
+class TAccessibleRegistry;
 
 // A control without a window of its own: its surface draws it and hands it the mouse.
 // The surface owns it; controls are drawn in creation order, each over the earlier ones.
@@ -72,6 +74,10 @@ protected:
     friend class TSurface;
     friend class TGraphicControlAccessible;
 
+    // The screen readers' interfaces of graphic controls, each made at the first request and
+    // dropped with its control.
+    static TAccessibleRegistry<const TGraphicControl*>& Readers();
+
     // Tells a listening screen reader of a change; costs nothing while none listens.
     void NotifyAccessible(QAccessible::Event Type) const;
     void NotifyAccessibleState(QAccessible::State Changed) const;
@@ -113,6 +119,4 @@ private:
     bool FVisible = true;
     QString FAccessibleName;
     QPointer<QWidget> FAccessibleLabelFor;
-    // The screen readers' interface, made at their first request and dropped with the control.
-    QAccessible::Id FAccessibleId = 0;
 };

@@ -1,8 +1,8 @@
 #include "controls/JetControl.h"
 
 #include "controls/Colors.h"
-#include "controls/Fonts.h"
 #include "controls/Surface.h"
+#include "services/Fonts.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "controls/Label.h"
 
-#include "controls/Accessibility.h"
+#include "accessible/ReaderBridge.h"
 #include "controls/Colors.h"
-#include "controls/Fonts.h"
 #include "controls/Surface.h"
+#include "services/Fonts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "info/InfoForm.h"
 
-#include "controls/Fonts.h"
 #include "controls/GlassButton.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
+#include "services/Fonts.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,30 +1,15 @@
 #include "scores/BestUnit.h"
 
-#include "controls/Accessibility.h"
-#include "controls/ErrorBox.h"
-#include "controls/Fonts.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
+#include "controls/accessible/Accessibility.h"
+#include "scores/Difficulty.h"
+#include "services/ErrorBox.h"
+#include "services/Fonts.h"
 #include "store/SettingsStore.h"
 
 #include <array>
-#include <string>
-
-namespace {
-
-const std::string Section = "options";
-
-} // namespace
-
-char BestRowLetter(int Size)
-{
-    switch (Size) {
-    case 3: return 'L';
-    case 4: return 'S';
-    case 5: return 'T';
-    default: return 0;
-    }
-}
+#include <vector>
 
 TBestForm::TBestForm(TSettingsStore* Store, QWidget* Parent)
     : TForm(Parent)
@@ -65,9 +50,10 @@ TBestForm::TBestForm(TSettingsStore* Store, QWidget* Parent)
         Label->SetAlignment(Qt::AlignHCenter);
         return Label;
     };
-    Label5 = MakeDifficultyLabel(88, QStringLiteral("Lehká"));
-    Label6 = MakeDifficultyLabel(112, QStringLiteral("Střední"));
-    Label7 = MakeDifficultyLabel(136, QStringLiteral("Těžká"));
+    // A row a difficulty, 24 pixels apart.
+    auto RowTop = [](size_t Row) { return 88 + 24 * static_cast<int>(Row); };
+    for (size_t Row = 0; Row < Difficulties.size(); ++Row)
+        this->*Difficulties[Row].RowLabel = MakeDifficultyLabel(RowTop(Row), Difficulties[Row].Name.toString());
 
     const QFont NameFont = MakeFont(QStringLiteral("MS Sans Serif"), 11, true);
     auto MakeNameLabel = [&](int Top) {
@@ -75,71 +61,47 @@ TBestForm::TBestForm(TSettingsStore* Store, QWidget* Parent)
         Label->SetFont(NameFont);
         return Label;
     };
-    LehkaNLabel = MakeNameLabel(88);
-    StredniNLabel = MakeNameLabel(112);
-    TezkaNLabel = MakeNameLabel(136);
+    for (size_t Row = 0; Row < Difficulties.size(); ++Row)
+        this->*Difficulties[Row].NameLabel = MakeNameLabel(RowTop(Row));
 
     // Created after the names, so a long name runs under the time column, not over it.
     const QString NoTime = QString::number(NoBestTime);
-    LehkaCLabel = MakeLabel(224, 88, NoTime);
-    StredniCLabel = MakeLabel(224, 112, NoTime);
-    TezkaCLabel = MakeLabel(224, 136, NoTime);
+    for (size_t Row = 0; Row < Difficulties.size(); ++Row)
+        this->*Difficulties[Row].TimeLabel = MakeLabel(224, RowTop(Row), NoTime);
 
     // Readers get a table of the rows, and a close button for the click on the bare panel
     // below them.
-    SetAccessibleTable(Panel1, Label1->Caption(), {Label2, Label3, Label4},
-                       {{Label5, LehkaNLabel, LehkaCLabel},
-                        {Label6, StredniNLabel, StredniCLabel},
-                        {Label7, TezkaNLabel, TezkaCLabel}});
+    std::vector<std::vector<TLabel*>> Rows;
+    for (const TDifficulty& Level : Difficulties)
+        Rows.push_back({this->*Level.RowLabel, this->*Level.NameLabel, this->*Level.TimeLabel});
+    SetAccessibleTable(Panel1, Label1->Caption(), {Label2, Label3, Label4}, Rows);
     const QRect Inside = Panel1->ClientRect();
     SetAccessibleCloseButton(Panel1, QRect(0, 152, Inside.width(), Inside.height() - 152));
 
     FormCreate();
 }
 
-TLabel* TBestForm::NameLabel(int Size) const
-{
-    switch (Size) {
-    case 3: return LehkaNLabel;
-    case 4: return StredniNLabel;
-    case 5: return TezkaNLabel;
-    default: return nullptr;
-    }
-}
-
-TLabel* TBestForm::TimeLabel(int Size) const
-{
-    switch (Size) {
-    case 3: return LehkaCLabel;
-    case 4: return StredniCLabel;
-    case 5: return TezkaCLabel;
-    default: return nullptr;
-    }
-}
-
 void TBestForm::Panel1Click() { Close(); }
 
 void TBestForm::FormCreate()
 {
-    constexpr std::array Sizes{3, 4, 5};
     try {
         // Every name is read before any label changes, and so is every time: a failing read
         // leaves whole columns at their first texts rather than a half-loaded table.
-        std::array<QString, Sizes.size()> Names;
-        for (size_t I = 0; I < Sizes.size(); ++I)
-            Names[I] = QString::fromStdString(SettingsStore->ReadString(
-                Section, std::string("best") + BestRowLetter(Sizes[I]), AnonymousName.toStdString()));
-        for (size_t I = 0; I < Sizes.size(); ++I)
+        std::array<QString, Difficulties.size()> Names;
+        for (size_t I = 0; I < Difficulties.size(); ++I)
+            Names[I] = QString::fromStdString(
+                SettingsStore->ReadString(DifficultySection, Difficulties[I].BestNameKey, AnonymousName.toStdString()));
+        for (size_t I = 0; I < Difficulties.size(); ++I)
             if (Names[I] != AnonymousName)
-                NameLabel(Sizes[I])->SetCaption(Names[I]);
+                (this->*Difficulties[I].NameLabel)->SetCaption(Names[I]);
 
-        std::array<int32_t, Sizes.size()> Times{};
-        for (size_t I = 0; I < Sizes.size(); ++I)
-            Times[I] = SettingsStore->ReadInteger(
-                Section, std::string("best") + BestRowLetter(Sizes[I]) + "i", NoBestTime);
-        for (size_t I = 0; I < Sizes.size(); ++I)
+        std::array<int32_t, Difficulties.size()> Times{};
+        for (size_t I = 0; I < Difficulties.size(); ++I)
+            Times[I] = SettingsStore->ReadInteger(DifficultySection, Difficulties[I].BestTimeKey, NoBestTime);
+        for (size_t I = 0; I < Difficulties.size(); ++I)
             if (Times[I] != NoBestTime)
-                TimeLabel(Sizes[I])->SetCaption(QString::number(Times[I]));
+                (this->*Difficulties[I].TimeLabel)->SetCaption(QString::number(Times[I]));
     } catch (const EStoreError& Error) {
         ShowErrorBox(QString::fromStdString(Error.what()));
     }

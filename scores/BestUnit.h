@@ -32,10 +32,6 @@ public:
     void Panel1Click();
     void FormCreate();
 
-    // The row of a board size (3, 4 or 5); null for a size without a row.
-    TLabel* NameLabel(int Size) const;
-    TLabel* TimeLabel(int Size) const;
-
 private:
     TSettingsStore* SettingsStore;
 };
@@ -44,7 +40,3 @@ private:
 inline const QString AnonymousName = QStringLiteral("Anonymní");
 // The best time shown when none is stored; any shorter game beats it.
 inline constexpr int NoBestTime = 999;
-
-// The letter that marks a difficulty's best result in the store ("bestL", "bestLi"),
-// by board size; 0 for a size without a row.
-char BestRowLetter(int Size);

@@ -1,19 +1,19 @@
 #include "scores/ZadejUnit.h"
 
 #include "art/Art.h"
-#include "controls/Accessibility.h"
 #include "controls/Colors.h"
 #include "controls/Edit.h"
-#include "controls/ErrorBox.h"
-#include "controls/Fonts.h"
 #include "controls/JetButton.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
+#include "controls/accessible/Accessibility.h"
 #include "scores/BestUnit.h"
+#include "scores/Difficulty.h"
+#include "services/ErrorBox.h"
+#include "services/Fonts.h"
 #include "store/SettingsStore.h"
 
 #include <limits>
-#include <string>
 
 TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
     : TForm(Parent)
@@ -43,7 +43,7 @@ TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
     };
     Label1 = MakeLabel(16, 16, 19, QStringLiteral("Blahopřejeme !"));
     Label2 = MakeLabel(16, 48, 13, QStringLiteral("V obtížnosti "));
-    ObtLabel = MakeLabel(96, 48, 13, QStringLiteral("Střední"));
+    ObtLabel = MakeLabel(96, 48, 13, DefaultDifficulty().Name.toString());
     Label4 = MakeLabel(152, 48, 13, QStringLiteral("máte "));
     Label5 = MakeLabel(16, 72, 13, QStringLiteral("nejlepší čas. Zapište prosím svoje jméno:"));
 
@@ -98,19 +98,18 @@ void TZadejForm::JetButton1Click()
 {
     // Closing first: the dialog goes even when the store fails below.
     Close();
-    const int Size = BoardSize ? BoardSize() : 0;
-    const char Letter = BestRowLetter(Size);
-    if (!Letter || !ElapsedSeconds)
+    const TDifficulty* Level = DifficultyOfSize(BoardSize ? BoardSize() : 0);
+    if (!Level || !ElapsedSeconds)
         return;
     const int32_t Seconds = ElapsedSeconds();
     const QString Name = Edit1->text();
     try {
-        SettingsStore->WriteString("options", std::string("Best") + Letter, Name.toStdString());
-        SettingsStore->WriteInteger("options", std::string("Best") + Letter + "i", Seconds);
+        SettingsStore->WriteString(DifficultySection, Level->BestNameKey, Name.toStdString());
+        SettingsStore->WriteInteger(DifficultySection, Level->BestTimeKey, Seconds);
     } catch (const EStoreError& Error) {
         ShowErrorBox(QString::fromStdString(Error.what()));
         return;
     }
-    BestForm->NameLabel(Size)->SetCaption(Name);
-    BestForm->TimeLabel(Size)->SetCaption(QString::number(Seconds));
+    (BestForm->*Level->NameLabel)->SetCaption(Name);
+    (BestForm->*Level->TimeLabel)->SetCaption(QString::number(Seconds));
 }

@@ -2,7 +2,7 @@
 // frameless 333 x 281 window at the game's place, on the game's face colour, writing every
 // text the game's window shows at rest in the game's fonts. The start-up benchmark measures
 // the game against it. With --bare it writes nothing: the floor of any Qt window.
-#include "controls/Fonts.h"
+#include "services/Fonts.h"
 
 #include <QApplication>
 #include <QPainter>

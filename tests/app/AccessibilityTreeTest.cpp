@@ -8,10 +8,11 @@
 #include "AppTestSupport.h"
 #include "tests/controls/AccessibilityTestSupport.h"
 
+#include "accessible/ReaderBridge.h"
 #include "board/PuzzleGameAccessible.h"
-#include "controls/Accessibility.h"
 #include "controls/Edit.h"
 #include "controls/GlassButton.h"
+#include "controls/accessible/Accessibility.h"
 #include "info/InfoForm.h"
 #include "scores/BestUnit.h"
 #include "scores/ZadejUnit.h"
@@ -213,10 +214,10 @@ void TAccessibilityTreeTest::gamePlayedThroughActions()
 
     // The clock is told to readers once a second, and only then.
     QAccessible::setActive(true);
-    AccessibilityHook = RecordNames;
+    ReaderEventHook = RecordNames;
     ToldNames.clear();
     Run.Tick(2);
-    AccessibilityHook = nullptr;
+    ReaderEventHook = nullptr;
     QAccessible::setActive(false);
     QCOMPARE(ToldNames, (QStringList{"1", "2"}));
     QVERIFY(Tree.Text("2"));

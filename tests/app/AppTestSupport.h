@@ -7,15 +7,15 @@
 
 #include "app/Program.h"
 #include "board/PuzzleGame.h"
-#include "controls/ErrorBox.h"
 #include "controls/ExplorerPopup.h"
-#include "controls/Fonts.h"
 #include "controls/Image.h"
 #include "controls/JetButton.h"
 #include "controls/JetCheckbox.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
 #include "controls/Timer.h"
+#include "services/ErrorBox.h"
+#include "services/Fonts.h"
 #include "store/SettingsStore.h"
 
 #include <QApplication>

@@ -137,7 +137,8 @@ private slots:
         QCOMPARE(Board.BlankRow(), 3);
         QVERIFY(!Board.Playing());
         QVERIFY(!Board.Started());
-        QVERIFY(!Board.OnGameStarted && !Board.OnGameFinished && !Board.OnCellChanged && !Board.OnBoardChanged);
+        QVERIFY(!Board.OnGameStarted && !Board.OnGameFinished && !Board.OnCellChanged && !Board.OnBoardChanged
+                && !Board.OnMoved);
     }
 
     void writingSizeClampsAndArranges_data()
@@ -250,6 +251,63 @@ private slots:
         QTEST(Recorder.Log, "events");
         QTEST(Board.Playing(), "playing");
         QTEST(Board.Started(), "started");
+    }
+
+    // A move is told once, as a value, after its cells and before the game-state events it
+    // brings: "moved FROM>TO tiles N tile AT" for the blank's old and new cells, the tiles moved
+    // and the moved tile's cell. What moves nothing is not told.
+    void movesToldOnce_data()
+    {
+        QTest::addColumn<QStringList>("prepare");
+        QTest::addColumn<QStringList>("action");
+        QTest::addColumn<QStringList>("events");
+
+        const QStringList Waiting{"new await", "size 4"};
+        const QStringList Running{"new now", "size 4"};
+        const QStringList WaitingOneStepShort{"size 3", "clock 88215", "new await"};
+
+        QTest::newRow("arrow starting the game")
+            << Waiting << QStringList{"arrow right"}
+            << QStringList{"cell 2,3", "cell 3,3", "moved 3,3>2,3 tiles 1 tile 3,3", "started"};
+        QTest::newRow("press sliding a row toward higher columns")
+            << Waiting << QStringList{"press 0 3"}
+            << QStringList{"started", "cell 0,3", "cell 1,3", "cell 2,3", "cell 3,3", "moved 3,3>0,3 tiles 3 tile 1,3"};
+        QTest::newRow("press sliding a column")
+            << Running << QStringList{"press 3 1"}
+            << QStringList{"cell 3,1", "cell 3,2", "cell 3,3", "moved 3,3>3,1 tiles 2 tile 3,2"};
+        QTest::newRow("press sliding back down the column")
+            << Running + QStringList{"press 3 0"} << QStringList{"press 3 2"}
+            << QStringList{"cell 3,0", "cell 3,1", "cell 3,2", "moved 3,0>3,2 tiles 2 tile 3,1"};
+        QTest::newRow("solving arrow")
+            << WaitingOneStepShort << QStringList{"arrow left"}
+            << QStringList{"cell 2,2", "cell 1,2", "moved 1,2>2,2 tiles 1 tile 1,2", "started", "finished"};
+        QTest::newRow("arrow against the edge") << Running << QStringList{"arrow left"} << QStringList{};
+        QTest::newRow("press on the blank") << Running << QStringList{"press 3 3"} << QStringList{};
+        QTest::newRow("press off the blank's lines") << Running << QStringList{"press 0 0"} << QStringList{};
+        QTest::newRow("new game") << Running << QStringList{"new await"} << QStringList{"board"};
+    }
+
+    void movesToldOnce()
+    {
+        QFETCH(QStringList, prepare);
+        QFETCH(QStringList, action);
+        TPuzzleBoard Board;
+        Run(Board, prepare);
+        TRecorder Recorder(Board);
+        Board.OnMoved = [&Recorder](const TPuzzleMove& Move) {
+            Recorder.Log << QStringLiteral("moved %1,%2>%3,%4 tiles %5 tile %6,%7")
+                                .arg(Move.FromCol)
+                                .arg(Move.FromRow)
+                                .arg(Move.ToCol)
+                                .arg(Move.ToRow)
+                                .arg(Move.Tiles())
+                                .arg(Move.MovedCol())
+                                .arg(Move.MovedRow());
+        };
+
+        Run(Board, action);
+
+        QTEST(Recorder.Log, "events");
     }
 
     // One arrow step from a blank at (1, 1), or against an edge.

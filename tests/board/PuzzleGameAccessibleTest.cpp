@@ -3,6 +3,7 @@
 // games and new sizes, saying which, while a reader listens; a press on a cell as the mouse gives it, once the
 // reader's call is answered; nothing to read while the board is covered, and no cell left behind.
 
+#include "accessible/ReaderBridge.h"
 #include "board/PuzzleGame.h"
 #include "board/PuzzleGameAccessible.h"
 
@@ -137,6 +138,8 @@ private slots:
     void tableFollowsSize();
     void movesRenameTheirCells_data();
     void movesRenameTheirCells();
+    void readerFollowsTheMoveNotTheRepaints_data();
+    void readerFollowsTheMoveNotTheRepaints();
     void cellPressActsAsTheMouse_data();
     void cellPressActsAsTheMouse();
     void newSizeAndNewGame();
@@ -148,7 +151,7 @@ private slots:
 void TPuzzleGameAccessibleTest::init()
 {
     Told.clear();
-    PuzzleGameAccessibilityHook = Record;
+    ReaderEventHook = Record;
     // As Qt's bridge does when a screen reader comes.
     QAccessible::setActive(true);
 }
@@ -156,7 +159,7 @@ void TPuzzleGameAccessibleTest::init()
 void TPuzzleGameAccessibleTest::cleanup()
 {
     QAccessible::setActive(false);
-    PuzzleGameAccessibilityHook = nullptr;
+    ReaderEventHook = nullptr;
     Told.clear();
 }
 
@@ -278,6 +281,51 @@ void TPuzzleGameAccessibleTest::movesRenameTheirCells()
     const QString Blank = QString("%1,%2").arg(F.Game->BlankRow()).arg(F.Game->BlankCol());
     QCOMPARE(Told, (QStringList{"reset", "focus " + Blank}));
     QCOMPARE(F.Focused(), QStringList{Blank});
+}
+
+void TPuzzleGameAccessibleTest::readerFollowsTheMoveNotTheRepaints_data()
+{
+    QTest::addColumn<QString>("Repaints");
+
+    QTest::newRow("cells repainted in reverse order") << "reversed";
+    QTest::newRow("each cell repainted twice") << "twice";
+    QTest::newRow("no cell repainted") << "none";
+}
+
+// However the view repaints a move, the reader tells the same news and puts the focus on the
+// moved tile's cell.
+void TPuzzleGameAccessibleTest::readerFollowsTheMoveNotTheRepaints()
+{
+    QFETCH(QString, Repaints);
+
+    TFixture F;
+    QVERIFY(F.Show());
+    QCOMPARE(F.Rows(), SolvedRows(4));
+    const auto Repaint = F.Game->OnCellChanged;
+    const auto Moved = F.Game->OnMoved;
+    QList<QPoint> Cells;
+    if (Repaints == "reversed") {
+        F.Game->OnCellChanged = [&Cells](int Col, int Row) { Cells.prepend(QPoint(Col, Row)); };
+        F.Game->OnMoved = [&](const TPuzzleMove& Move) {
+            for (const QPoint Cell : std::as_const(Cells))
+                Repaint(Cell.x(), Cell.y());
+            Moved(Move);
+        };
+    } else if (Repaints == "twice") {
+        F.Game->OnCellChanged = [&Repaint](int Col, int Row) {
+            Repaint(Col, Row);
+            Repaint(Col, Row);
+        };
+    } else {
+        F.Game->OnCellChanged = nullptr;
+    }
+    Told.clear();
+
+    F.Game->PressCell(0, 3);
+
+    QCOMPARE(F.Rows().last(), QString("|13|14|15"));
+    QCOMPARE(Told, (QStringList{"cell 3,0", "cell 3,1", "cell 3,2", "cell 3,3", "focus 3,1"}));
+    QCOMPARE(F.Focused(), QStringList{"3,1"});
 }
 
 void TPuzzleGameAccessibleTest::cellPressActsAsTheMouse_data()

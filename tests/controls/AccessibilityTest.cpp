@@ -7,17 +7,18 @@
 #include "ControlsTestSupport.h"
 #include "AccessibilityTestSupport.h"
 
-#include "controls/Accessibility.h"
+#include "accessible/ReaderBridge.h"
 #include "controls/Edit.h"
-#include "controls/Fonts.h"
 #include "controls/Form.h"
-#include "controls/GraphicControlAccessible.h"
 #include "controls/GlassButton.h"
 #include "controls/Image.h"
 #include "controls/JetButton.h"
 #include "controls/JetCheckbox.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
+#include "controls/accessible/Accessibility.h"
+#include "controls/accessible/GraphicControlAccessible.h"
+#include "services/Fonts.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -221,7 +222,7 @@ void TAccessibilityTest::initTestCase()
 void TAccessibilityTest::init()
 {
     Told.clear();
-    AccessibilityHook = Record;
+    ReaderEventHook = Record;
     // As Qt's bridge does when a screen reader comes.
     QAccessible::setActive(true);
 }
@@ -229,7 +230,7 @@ void TAccessibilityTest::init()
 void TAccessibilityTest::cleanup()
 {
     QAccessible::setActive(false);
-    AccessibilityHook = nullptr;
+    ReaderEventHook = nullptr;
     Told.clear();
 }
 

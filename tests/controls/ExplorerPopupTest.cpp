@@ -3,12 +3,12 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/ExplorerPopup.h"
-#include "controls/Fonts.h"
 #include "controls/Form.h"
 #include "controls/JetButton.h"
 #include "controls/JetCheckbox.h"
 #include "controls/Panel.h"
 #include "controls/Timer.h"
+#include "services/Fonts.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -3,11 +3,11 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/Form.h"
-#include "controls/Fonts.h"
 #include "controls/JetButton.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
 #include "controls/Timer.h"
+#include "services/Fonts.h"
 
 #include <QTimer>
 

@@ -4,11 +4,11 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/Colors.h"
-#include "controls/Fonts.h"
 #include "controls/Form.h"
 #include "controls/Image.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
+#include "services/Fonts.h"
 
 #include <QApplication>
 #include <QFontInfo>

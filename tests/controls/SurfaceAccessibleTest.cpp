@@ -5,11 +5,11 @@
 
 #include "AccessibilityTestSupport.h"
 
-#include "controls/Accessibility.h"
-#include "controls/Fonts.h"
 #include "controls/Form.h"
 #include "controls/Image.h"
 #include "controls/Label.h"
+#include "controls/accessible/Accessibility.h"
+#include "services/Fonts.h"
 
 #include <QTest>
 

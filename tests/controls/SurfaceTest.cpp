@@ -5,13 +5,13 @@
 
 #include "controls/Colors.h"
 #include "controls/Edit.h"
-#include "controls/Fonts.h"
 #include "controls/Form.h"
 #include "controls/GlassButton.h"
 #include "controls/Image.h"
 #include "controls/JetButton.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
+#include "services/Fonts.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The timer's period when it is enabled again, and the error box's text.
 
-#include "controls/ErrorBox.h"
 #include "controls/Timer.h"
+#include "services/ErrorBox.h"
 
 #include <QTest>
 
@@ -36,7 +36,8 @@ void TTimerErrorBoxTest::enablingAgainKeepsThePeriod()
     Timer.SetEnabled(true);
     const int First = Timer.RemainingTime();
     QVERIFY(First > 0 && First <= 1000);
-    QTest::qWait(50);
+    // Far enough into the period that a restart would show.
+    QVERIFY(QTest::qWaitFor([&] { return Timer.RemainingTime() <= First - 50; }));
     Timer.SetEnabled(true);
     // Restarting would have given a full period again.
     QVERIFY2(Timer.RemainingTime() < First, qPrintable(QString::number(Timer.RemainingTime())));
@@ -46,7 +47,7 @@ void TTimerErrorBoxTest::enablingFromOffStartsAFullPeriod()
 {
     TTimer Timer;
     Timer.SetEnabled(true);
-    QTest::qWait(50);
+    QVERIFY(QTest::qWaitFor([&] { return Timer.RemainingTime() <= 950; }));
     const int Running = Timer.RemainingTime();
     Timer.SetEnabled(false);
     QCOMPARE(Timer.RemainingTime(), -1);

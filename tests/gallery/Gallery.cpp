@@ -6,14 +6,14 @@
 #include "art/Art.h"
 #include "board/PuzzleGame.h"
 #include "controls/Edit.h"
-#include "controls/Fonts.h"
 #include "controls/Form.h"
 #include "controls/JetButton.h"
 #include "controls/JetCheckbox.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
-#include "controls/QtTranslation.h"
 #include "controls/Timer.h"
+#include "services/Fonts.h"
+#include "services/QtTranslation.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,13 +5,13 @@
 
 #include "art/Art.h"
 #include "controls/Colors.h"
-#include "controls/Fonts.h"
 #include "controls/GlassButton.h"
 #include "controls/Image.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
 #include "info/AboutUnit.h"
 #include "info/HelpUnit.h"
+#include "services/Fonts.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -7,8 +7,8 @@
 
 #include "app/Program.h"
 #include "board/PuzzleGame.h"
-#include "controls/Fonts.h"
 #include "controls/Timer.h"
+#include "services/Fonts.h"
 
 class TRecordPathTest : public QObject {
     Q_OBJECT

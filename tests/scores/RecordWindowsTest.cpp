@@ -6,7 +6,7 @@
 #include "art/Art.h"
 #include "controls/Colors.h"
 #include "controls/Edit.h"
-#include "controls/Fonts.h"
+#include "services/Fonts.h"
 
 #include <QApplication>
 
@@ -53,14 +53,20 @@ QStringList WithRow(int Size, const QString& Name, const QString& Time)
     return Table;
 }
 
+// The letter of a size's best result in the store, as players' files hold it.
+char StoreLetter(int Size)
+{
+    return "LST"[Size - 3];
+}
+
 QString StoredName(int Size)
 {
-    return QString::fromStdString(TSettingsStore("zorvak.ini").ReadString("options", std::string("best") + BestRowLetter(Size), "<none>"));
+    return QString::fromStdString(TSettingsStore("zorvak.ini").ReadString("options", std::string("best") + StoreLetter(Size), "<none>"));
 }
 
 int StoredTime(int Size)
 {
-    return TSettingsStore("zorvak.ini").ReadInteger("options", std::string("best") + BestRowLetter(Size) + "i", -12345);
+    return TSettingsStore("zorvak.ini").ReadInteger("options", std::string("best") + StoreLetter(Size) + "i", -12345);
 }
 
 // Caret moves typed into the name box: < and > move the caret, { and } extend the selection
@@ -217,7 +223,7 @@ void TRecordWindowsTest::okStoresTheRecord()
     QCOMPARE(StoredName(Size), Name);
     QCOMPARE(StoredTime(Size), Seconds);
     // Written under the names that begin with "Best", as the file then shows them.
-    const QByteArray Letter(1, BestRowLetter(Size));
+    const QByteArray Letter(1, StoreLetter(Size));
     QVERIFY(FFolder->IniBytes().contains("\nBest" + Letter + "i=" + QByteArray::number(Seconds) + "\n"));
     QVERIFY(FFolder->IniBytes().contains("\nBest" + Letter + "="));
 

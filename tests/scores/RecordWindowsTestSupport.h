@@ -5,12 +5,12 @@
 
 #include "tests/scores/WindowTestSupport.h"
 
-#include "controls/ErrorBox.h"
 #include "controls/JetButton.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
 #include "scores/BestUnit.h"
 #include "scores/ZadejUnit.h"
+#include "services/ErrorBox.h"
 #include "store/SettingsStore.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "controls/Fonts.h"
+#include "services/Fonts.h"
 
 #include <QFontMetricsF>
 

@@ -1,12 +1,13 @@
-#include "controls/GraphicControlAccessible.h"
+#include "controls/accessible/GraphicControlAccessible.h"
 
+#include "accessible/AccessibleRegistry.h"
 #include "accessible/ReaderBridge.h"
-#include "controls/Accessibility.h"
 #include "controls/GraphicControl.h"
 #include "controls/JetCheckbox.h"
 #include "controls/JetControl.h"
 #include "controls/Label.h"
 #include "controls/Surface.h"
+#include "controls/accessible/Accessibility.h"
 
 namespace {
 
@@ -122,10 +123,8 @@ TGraphicControlAccessible* MakeOfKind(TGraphicControl* Control, TGraphicControl:
 
 QAccessibleInterface* TGraphicControlAccessible::Of(TGraphicControl* Control)
 {
-    if (Control->FAccessibleId) {
-        if (QAccessibleInterface* Known = QAccessible::accessibleInterface(Control->FAccessibleId))
-            return Known;
-    }
+    if (QAccessibleInterface* Known = TGraphicControl::Readers().Find(Control))
+        return Known;
     TGraphicControlAccessible* Made = MakeOfKind(Control, Control->ReaderKind());
     Adopt(Control, Made);
     return Made;
@@ -133,10 +132,7 @@ QAccessibleInterface* TGraphicControlAccessible::Of(TGraphicControl* Control)
 
 void TGraphicControlAccessible::Adopt(TGraphicControl* Control, TGraphicControlAccessible* Made)
 {
-    if (Control->FAccessibleId)
-        QAccessible::deleteAccessibleInterface(Control->FAccessibleId);
-    // The registry owns it; the control's destructor has it deleted.
-    Control->FAccessibleId = QAccessible::registerAccessibleInterface(Made);
+    TGraphicControl::Readers().Add(Control, Made);
 }
 
 bool TGraphicControlAccessible::Readable(const TGraphicControl* Control)

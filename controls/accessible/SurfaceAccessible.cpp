@@ -1,11 +1,11 @@
-#include "controls/SurfaceAccessible.h"
+#include "controls/accessible/SurfaceAccessible.h"
 
-#include "controls/Accessibility.h"
-#include "controls/CloseButtonAccessible.h"
 #include "controls/GraphicControl.h"
-#include "controls/GraphicControlAccessible.h"
-#include "controls/LabelTableAccessible.h"
 #include "controls/Surface.h"
+#include "controls/accessible/Accessibility.h"
+#include "controls/accessible/CloseButtonAccessible.h"
+#include "controls/accessible/GraphicControlAccessible.h"
+#include "controls/accessible/LabelTableAccessible.h"
 
 #include <algorithm>
 

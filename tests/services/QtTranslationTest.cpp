@@ -3,7 +3,7 @@
 // locale runs in a program of its own: this one, started again with "--texts".
 
 #include "controls/Edit.h"
-#include "controls/QtTranslation.h"
+#include "services/QtTranslation.h"
 
 #include <QAction>
 #include <QApplication>

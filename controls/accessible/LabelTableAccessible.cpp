@@ -1,13 +1,13 @@
-#include "controls/LabelTableAccessible.h"
+#include "controls/accessible/LabelTableAccessible.h"
 
 #include "accessible/AccessibleRegistry.h"
 #include "accessible/ReaderBridge.h"
 #include "accessible/TableCell.h"
-#include "controls/Accessibility.h"
-#include "controls/GraphicControlAccessible.h"
 #include "controls/Label.h"
 #include "controls/Surface.h"
-#include "controls/SurfaceAccessible.h"
+#include "controls/accessible/Accessibility.h"
+#include "controls/accessible/GraphicControlAccessible.h"
+#include "controls/accessible/SurfaceAccessible.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "controls/CloseButtonAccessible.h"
+#include "controls/accessible/CloseButtonAccessible.h"
 
 #include "accessible/AccessibleRegistry.h"
 #include "accessible/ReaderBridge.h"
 #include "controls/Surface.h"
-#include "controls/SurfaceAccessible.h"
+#include "controls/accessible/SurfaceAccessible.h"
 
 namespace {
 

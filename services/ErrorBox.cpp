@@ -1,4 +1,4 @@
-#include "controls/ErrorBox.h"
+#include "services/ErrorBox.h"
 
 #include <QApplication>
 #include <QMessageBox>

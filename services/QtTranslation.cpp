@@ -1,4 +1,4 @@
-#include "controls/QtTranslation.h"
+#include "services/QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,11 +1,11 @@
-#include "controls/Accessibility.h"
+#include "controls/accessible/Accessibility.h"
 
-#include "controls/CloseButtonAccessible.h"
 #include "controls/GlassButton.h"
 #include "controls/Label.h"
-#include "controls/LabelTableAccessible.h"
 #include "controls/Surface.h"
-#include "controls/SurfaceAccessible.h"
+#include "controls/accessible/CloseButtonAccessible.h"
+#include "controls/accessible/LabelTableAccessible.h"
+#include "controls/accessible/SurfaceAccessible.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -106,20 +106,6 @@ void InstallAccessibility(const QString& ApplicationName)
     RegisterAccessibleMaker("QWidget", &MakeBareWindow);
     RegisterAccessibleMaker("TSurface", &MakeSurface);
     RegisterAccessibleMaker("TGlassButton", &MakeGlassButton);
-}
-
-QString AccessibleText(const QString& Caption)
-{
-    QString Text;
-    Text.reserve(Caption.size());
-    for (qsizetype I = 0; I < Caption.size(); ++I) {
-        if (Caption[I] != QLatin1Char('&'))
-            Text += Caption[I];
-        else if (I + 1 < Caption.size() && Caption[I + 1] == QLatin1Char('&'))
-            Text += Caption[++I];
-    }
-    // Spaces that pad a caption for its looks are nothing to read.
-    return Text.trimmed();
 }
 
 void SetAccessibleLabel(QWidget* Control, TLabel* Label)

@@ -18,12 +18,6 @@ class TSurface;
 // and before the first window is made: Qt keeps the interface it made first for a window.
 void InstallAccessibility(const QString& ApplicationName = {});
 
-// The hook of every event for screen readers (ReaderEventHook), by the controls' name for it.
-inline std::function<void(QAccessibleEvent* Event)>& AccessibilityHook = ReaderEventHook;
-
-// A caption as a screen reader speaks it: the "&" marks go, "&&" is one "&", no padding spaces.
-QString AccessibleText(const QString& Caption);
-
 // Names a window control after a label, as readers speak an edit box by the label beside it.
 void SetAccessibleLabel(QWidget* Control, TLabel* Label);
 
