@@ -20,6 +20,12 @@
 namespace {
 
 const QString FakeTimeLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
+// A sanitized program checks that ASan's runtime is the first library it loads.
+#ifdef ZORVAK_ASAN_RUNTIME
+const QString Preloaded = QStringLiteral(ZORVAK_ASAN_RUNTIME ":") + FakeTimeLibrary;
+#else
+const QString Preloaded = FakeTimeLibrary;
+#endif
 // 12:34:56.000 UTC, the time of day that seeds the shuffle.
 const QString FrozenClock = QStringLiteral("2024-01-01 12:34:56");
 constexpr std::uint32_t FrozenTimeOfDay = ((12 * 60 + 34) * 60 + 56) * 1000;
@@ -163,7 +169,7 @@ void TRecordTest::initTestCase()
 bool TRecordTest::StartGame()
 {
     QProcessEnvironment FrozenTime;
-    FrozenTime.insert(QStringLiteral("LD_PRELOAD"), FakeTimeLibrary);
+    FrozenTime.insert(QStringLiteral("LD_PRELOAD"), Preloaded);
     FrozenTime.insert(QStringLiteral("FAKETIME"), FrozenClock);
     FrozenTime.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     FrozenTime.insert(QStringLiteral("DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
