@@ -100,12 +100,14 @@ fuzz: $(BUILD)/packages.stamp
 	done
 
 # The whole suite with AddressSanitizer and UndefinedBehaviorSanitizer, built in a folder
-# of its own; slower than `make test`, and not part of it.
+# of its own; slower than `make test`, and not part of it. The leaks that Qt's libraries
+# leave at exit are named in tests/leak-suppressions.txt.
 SANITIZE_BUILD ?= $(BUILD)-sanitize
 sanitize: $(BUILD)/packages.stamp
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) -DBUILD_TESTING=ON -DZORVAK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --timeout 600
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt \
+	    ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --timeout 600
 
 clean:
 	rm -rf $(BUILD)
