@@ -17,6 +17,8 @@ using namespace std::chrono_literals;
 constexpr int MainLeft = 200, MainTop = 126;
 // Drawings closer together than this are one paint.
 constexpr auto PaintGap = 2ms;
+// How far the letters of a button's caption may reach past the button.
+constexpr int ButtonInk = 3;
 
 struct TOpening {
     const char* Name;
@@ -60,15 +62,42 @@ private:
     xcb_window_t FRoot;
 };
 
-// Waits until nothing has drawn for Quiet, at most until Limit; the times of the drawings.
-std::vector<TClock::time_point> Drawings(const TOpeningsSession& Session, std::chrono::milliseconds Quiet,
-                                         std::chrono::milliseconds Limit)
+struct TDrawing {
+    TClock::time_point Time;
+    TScreenArea Area;
+};
+
+// Waits until nothing has drawn for Quiet, at most until Limit; the drawings meanwhile.
+std::vector<TDrawing> Drawings(const TOpeningsSession& Session, std::chrono::milliseconds Quiet,
+                               std::chrono::milliseconds Limit)
 {
-    std::vector<TClock::time_point> Times;
+    std::vector<TDrawing> Drawn;
     const auto End = TClock::now() + Limit;
-    while (Session.WaitForDamage(std::min(End, TClock::now() + Quiet)))
-        Times.push_back(TClock::now());
-    return Times;
+    while (const std::optional<TScreenArea> Area = Session.WaitForDamage(std::min(End, TClock::now() + Quiet)))
+        Drawn.push_back({TClock::now(), *Area});
+    return Drawn;
+}
+
+bool Inside(const TScreenArea& Inner, const TScreenArea& Outer)
+{
+    return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Left + Inner.Width <= Outer.Left + Outer.Width
+        && Inner.Top + Inner.Height <= Outer.Top + Outer.Height;
+}
+
+// The separate paints among the drawings, those that only redraw Button left out.
+int Paints(const std::vector<TDrawing>& Drawn, const TScreenArea& Button)
+{
+    int Count = 0;
+    bool Counted = false;
+    for (std::size_t I = 0; I < Drawn.size(); ++I) {
+        if (I > 0 && Drawn[I].Time - Drawn[I - 1].Time > PaintGap)
+            Counted = false;
+        if (!Counted && !Inside(Drawn[I].Area, Button)) {
+            ++Count;
+            Counted = true;
+        }
+    }
+    return Count;
 }
 
 double Median(std::vector<double> Values)
@@ -91,16 +120,16 @@ bool OpenOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening& Open
     Drawings(Session, 300ms, 5s);
     Pointer.Click();
     const auto Clicked = TClock::now();
-    const std::vector<TClock::time_point> Times = Drawings(Session, 500ms, 5s);
-    if (Times.empty()) {
+    const std::vector<TDrawing> Drawn = Drawings(Session, 500ms, 5s);
+    if (Drawn.empty()) {
         std::fprintf(stderr, "bench_startup: %s drew nothing\n", Opening.Name);
         std::exit(1);
     }
-    Opening.Millis.push_back(std::chrono::duration<double, std::milli>(Times.back() - Clicked).count());
-    int Paints = 1;
-    for (std::size_t I = 1; I < Times.size(); ++I)
-        Paints += Times[I] - Times[I - 1] > PaintGap;
-    Opening.Paints.push_back(Paints);
+    Opening.Millis.push_back(std::chrono::duration<double, std::milli>(Drawn.back().Time - Clicked).count());
+    // The button, with what its caption's ink may reach past it.
+    const TScreenArea Button{Opening.OpenX - 40 - ButtonInk, Opening.OpenY - 12 - ButtonInk, 80 + 2 * ButtonInk,
+                             25 + 2 * ButtonInk};
+    Opening.Paints.push_back(Paints(Drawn, Button));
     Pointer.MoveTo(Opening.CloseX, Opening.CloseY);
     Pointer.Click();
     Drawings(Session, 300ms, 5s);
@@ -132,9 +161,10 @@ void MeasureOpenings(const TOpeningsSession& Session, int Runs)
                 }
 
     std::printf("first openings on X11 (Xvfb), click to last paint, %d runs each, each in a game just started\n", Runs);
-    std::printf("%-10s %9s %7s %7s %7s\n", "window", "median ms", "min", "max", "paints");
+    std::printf("%-10s %9s %7s %7s %7s %7s\n", "window", "median ms", "min", "max", "paints", "most");
     for (const TOpening& Opening : Openings)
-        std::printf("%-10s %9.1f %7.1f %7.1f %7.1f\n", Opening.Name, Median(Opening.Millis),
+        std::printf("%-10s %9.1f %7.1f %7.1f %7.1f %7.0f\n", Opening.Name, Median(Opening.Millis),
                     *std::min_element(Opening.Millis.begin(), Opening.Millis.end()),
-                    *std::max_element(Opening.Millis.begin(), Opening.Millis.end()), Median(Opening.Paints));
+                    *std::max_element(Opening.Millis.begin(), Opening.Millis.end()), Median(Opening.Paints),
+                    *std::max_element(Opening.Paints.begin(), Opening.Paints.end()));
 }

@@ -6,8 +6,14 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
+
+// A rectangle of the screen, in its pixels.
+struct TScreenArea {
+    int Left, Top, Width, Height;
+};
 
 struct TOpeningsSession {
     // The X display the game runs on, its screen at least 1024 x 768.
@@ -15,11 +21,11 @@ struct TOpeningsSession {
     // Starts the game with its window at the built-in place; returns its process.
     std::function<pid_t()> StartGame;
     std::function<void(pid_t)> StopGame;
-    // Waits until something draws on the screen, at most until Deadline; false when nothing
-    // did. Each drawing is reported once.
-    std::function<bool(std::chrono::steady_clock::time_point Deadline)> WaitForDamage;
+    // Waits until something draws on the screen, at most until Deadline, and tells where;
+    // nothing when nothing did. Each drawing is reported once.
+    std::function<std::optional<TScreenArea>(std::chrono::steady_clock::time_point Deadline)> WaitForDamage;
 };
 
 // Opens each window Runs times, each time in a new game, and prints the times and how many
-// separate paints each opening took.
+// separate paints each opening took, the clicked button's own repaint left out.
 void MeasureOpenings(const TOpeningsSession& Session, int Runs);
