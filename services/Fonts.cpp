@@ -27,6 +27,13 @@ QRect TextInkRect(const QFont& Font, const QRect& Rect, int Flags, const QString
 {
     if (Text.isEmpty())
         return {};
+    return TextInkRect(Font, Rect, Text, QFontMetrics(Font).boundingRect(Rect, Flags, Text));
+}
+
+QRect TextInkRect(const QFont& Font, const QRect& Rect, const QString& Text, const QRect& Lines)
+{
+    if (Text.isEmpty())
+        return {};
     const QFontMetricsF Metrics(Font);
     // Any letter may begin or end a line; each is measured once, however often it stands in
     // a long text, from the box its glyph has in the font: nothing is laid out for it.
@@ -55,7 +62,6 @@ QRect TextInkRect(const QFont& Font, const QRect& Rect, int Flags, const QString
         Below = std::max(Below, Glyphs.bottom());
     }
     const auto Beyond = [](qreal Overhang) { return int(std::ceil(std::max<qreal>(Overhang, 0))) + 1; };
-    const QRect Lines = QFontMetrics(Font).boundingRect(Rect, Flags, Text);
     // Lines longer or taller than Rect stay cut at its edges: only the ends of lines that fit pass them.
     QRect Ink = Lines & Rect;
     if (Lines.left() >= Rect.left())
