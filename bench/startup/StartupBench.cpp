@@ -172,7 +172,18 @@ public:
     {
     }
 
-    pid_t Start(const TProgram& Program) { return TDesktopSession::Spawn(Program.Command, FEnvironment); }
+    // Extra (KEY=VALUE entries) takes the place of the session's values of the same names.
+    pid_t Start(const TProgram& Program, const std::vector<std::string>& Extra = {})
+    {
+        std::vector<std::string> Environment;
+        for (const std::string& Entry : FEnvironment) {
+            const std::string Key = Entry.substr(0, Entry.find('=') + 1);
+            if (std::none_of(Extra.begin(), Extra.end(), [&Key](const std::string& Own) { return Own.rfind(Key, 0) == 0; }))
+                Environment.push_back(Entry);
+        }
+        Environment.insert(Environment.end(), Extra.begin(), Extra.end());
+        return TDesktopSession::Spawn(Program.Command, Environment);
+    }
 
 private:
     std::vector<std::string> FEnvironment;
@@ -409,7 +420,9 @@ int main(int argc, char** argv)
         if (Openings) {
             for (const TProgram& Program : Programs) {
                 std::printf("%s:\n", Program.Name.c_str());
-                MeasureOpenings({Session.Display(), [&] { return Runner.Start(Program); }, Stop,
+                MeasureOpenings({Session.Display(),
+                                 [&](const std::vector<std::string>& Extra) { return Runner.Start(Program, Extra); },
+                                 Session.ConfigFolder(), Stop,
                                  [&Watcher](TClock::time_point Deadline) { return Watcher.WaitForDrawing(Deadline); }},
                                 Runs);
             }
