@@ -7,12 +7,12 @@
 
 #include <QApplication>
 
-#include <iostream>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
     if (const std::string Missing = MissingGraphicalSession(); !Missing.empty()) {
-        std::cerr << Missing << '\n';
+        std::fprintf(stderr, "%s\n", Missing.c_str());
         return 1;
     }
     QApplication Application(argc, argv);

@@ -20,6 +20,7 @@ TLabel::TLabel(TSurface* Parent)
 
 void TLabel::Changed()
 {
+    FMeasured = {};
     Invalidate();
     UpdateSize();
     UpdateInk();
@@ -109,16 +110,25 @@ QSize TLabel::AdjustedSize(QSize Requested) const
     if (!FAutoSize)
         return Requested;
     const QFontMetrics Metrics(FFont);
-    if (!FWordWrap)
-        return Metrics.size(TextFlags(), FCaption);
+    if (!FWordWrap) {
+        const QSize Size = Metrics.size(TextFlags(), FCaption);
+        // Left and top in a box of its own size, whatever the alignment.
+        FMeasured = {Size.width(), TextFlags(), QRect(QPoint(0, 0), Size)};
+        return Size;
+    }
+    // Aligned at the top, the lines lie alike in a box of any height.
     const QRect Lines = Metrics.boundingRect(
         QRect(0, 0, Requested.width(), std::numeric_limits<int>::max() / 2), TextFlags(), FCaption);
+    FMeasured = {Requested.width(), TextFlags(), Lines};
     return QSize(Requested.width(), std::max(Lines.height(), Metrics.height()));
 }
 
 QRect TLabel::InkArea() const
 {
-    return TextInkRect(FFont, QRect(0, 0, Width(), Height()), TextFlags(), FCaption);
+    const QRect Box(0, 0, Width(), Height());
+    if (FMeasured.Width == Box.width() && FMeasured.Flags == TextFlags() && !FCaption.isEmpty())
+        return TextInkRect(FFont, Box, FCaption, FMeasured.Lines);
+    return TextInkRect(FFont, Box, TextFlags(), FCaption);
 }
 
 void TLabel::Paint(QPainter& Painter) const

@@ -48,6 +48,14 @@ private:
     int TextFlags() const;
     void Changed();
 
+    // The text's lines as the size rule last measured them, at that width and with those
+    // flags: the ink is measured from them without laying the text out again.
+    struct TMeasuredLines {
+        int Width = -1;
+        int Flags = 0;
+        QRect Lines;
+    };
+    mutable TMeasuredLines FMeasured;
     QString FCaption;
     QFont FFont;
     QColor FFontColor;

@@ -27,21 +27,41 @@ QRect TextInkRect(const QFont& Font, const QRect& Rect, int Flags, const QString
 {
     if (Text.isEmpty())
         return {};
+    return TextInkRect(Font, Rect, Text, QFontMetrics(Font).boundingRect(Rect, Flags, Text));
+}
+
+QRect TextInkRect(const QFont& Font, const QRect& Rect, const QString& Text, const QRect& Lines)
+{
+    if (Text.isEmpty())
+        return {};
     const QFontMetricsF Metrics(Font);
-    const QRectF Glyphs = Metrics.tightBoundingRect(Text);
     // Any letter may begin or end a line; each is measured once, however often it stands in
-    // a long text.
+    // a long text, from the box its glyph has in the font: nothing is laid out for it.
     std::u16string Letters(reinterpret_cast<const char16_t*>(Text.utf16()), std::size_t(Text.size()));
     std::sort(Letters.begin(), Letters.end());
     Letters.erase(std::unique(Letters.begin(), Letters.end()), Letters.end());
     qreal Left = 0;
     qreal Right = 0;
+    qreal Above = 0;
+    qreal Below = 0;
+    bool Composed = false;
     for (const char16_t Char : Letters) {
-        Left = std::max(Left, -Metrics.leftBearing(QChar(Char)));
-        Right = std::max(Right, -Metrics.rightBearing(QChar(Char)));
+        const QChar Letter(Char);
+        // A combining accent or a letter beyond the basic plane takes its place from the
+        // letters around it, a caron over a capital more than its own glyph says.
+        Composed = Composed || Letter.isMark() || Letter.isSurrogate();
+        const QRectF Box = Metrics.boundingRect(Letter);
+        Above = std::min(Above, Box.top());
+        Below = std::max(Below, Box.bottom());
+        Left = std::max(Left, -Metrics.leftBearing(Letter));
+        Right = std::max(Right, -Metrics.rightBearing(Letter));
+    }
+    if (Composed) {
+        const QRectF Glyphs = Metrics.tightBoundingRect(Text);
+        Above = std::min(Above, Glyphs.top());
+        Below = std::max(Below, Glyphs.bottom());
     }
     const auto Beyond = [](qreal Overhang) { return int(std::ceil(std::max<qreal>(Overhang, 0))) + 1; };
-    const QRect Lines = QFontMetrics(Font).boundingRect(Rect, Flags, Text);
     // Lines longer or taller than Rect stay cut at its edges: only the ends of lines that fit pass them.
     QRect Ink = Lines & Rect;
     if (Lines.left() >= Rect.left())
@@ -49,8 +69,8 @@ QRect TextInkRect(const QFont& Font, const QRect& Rect, int Flags, const QString
     if (Lines.right() <= Rect.right())
         Ink.setRight(Lines.right() + Beyond(Right));
     if (Lines.top() >= Rect.top())
-        Ink.setTop(Lines.top() - Beyond(-Glyphs.top() - Metrics.ascent()));
+        Ink.setTop(Lines.top() - Beyond(-Above - Metrics.ascent()));
     if (Lines.bottom() <= Rect.bottom())
-        Ink.setBottom(Lines.bottom() + Beyond(Glyphs.bottom() - Metrics.descent()));
+        Ink.setBottom(Lines.bottom() + Beyond(Below - Metrics.descent()));
     return Ink;
 }

@@ -15,3 +15,6 @@ QFont MakeFont(const QString& Face, int PixelHeight, bool Bold = false);
 // one pixel more for the rounding of other pixel densities. Lines too long or too tall for Rect
 // stay cut at its edges. Empty for no text.
 QRect TextInkRect(const QFont& Font, const QRect& Rect, int Flags, const QString& Text);
+// The same for text whose lines are known already: Lines is what QFontMetrics::boundingRect
+// gives for Rect, the flags and Text.
+QRect TextInkRect(const QFont& Font, const QRect& Rect, const QString& Text, const QRect& Lines);

@@ -92,7 +92,8 @@ TProgram ParseProgram(const std::string& Entry)
 
 class TWatcher {
 public:
-    explicit TWatcher(const std::string& Display)
+    // Each report is of one drawing, or (with BoundingBox) of one drawing and where it drew.
+    explicit TWatcher(const std::string& Display, bool BoundingBox = false)
     {
         FConnection = xcb_connect(Display.c_str(), nullptr);
         if (xcb_connection_has_error(FConnection))
@@ -104,7 +105,8 @@ public:
         FDamageEvent = Damage->first_event + XCB_DAMAGE_NOTIFY;
         free(xcb_damage_query_version_reply(FConnection, xcb_damage_query_version(FConnection, 1, 1), nullptr));
         FDamage = xcb_generate_id(FConnection);
-        xcb_damage_create(FConnection, FDamage, FRoot, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        xcb_damage_create(FConnection, FDamage, FRoot,
+                          BoundingBox ? XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX : XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
         xcb_flush(FConnection);
     }
     ~TWatcher() { xcb_disconnect(FConnection); }
@@ -127,22 +129,26 @@ public:
     }
 
     // Waits until something draws, at most until Deadline; false when nothing did.
-    bool WaitForDamage(TClock::time_point Deadline)
+    bool WaitForDamage(TClock::time_point Deadline) { return WaitForDrawing(Deadline).has_value(); }
+
+    // Where something drew, once it has, at most until Deadline.
+    std::optional<TScreenArea> WaitForDrawing(TClock::time_point Deadline)
     {
         for (;;) {
             while (xcb_generic_event_t* Event = xcb_poll_for_event(FConnection)) {
                 const bool Damaged = (Event->response_type & 0x7F) == FDamageEvent;
+                const xcb_rectangle_t Area = reinterpret_cast<const xcb_damage_notify_event_t*>(Event)->area;
                 free(Event);
                 if (Damaged) {
                     // Rearms the report for the next drawing.
                     xcb_damage_subtract(FConnection, FDamage, XCB_NONE, XCB_NONE);
                     xcb_flush(FConnection);
-                    return true;
+                    return TScreenArea{Area.x, Area.y, Area.width, Area.height};
                 }
             }
             const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - TClock::now());
             if (Left.count() <= 0)
-                return false;
+                return std::nullopt;
             pollfd Fd{xcb_get_file_descriptor(FConnection), POLLIN, 0};
             poll(&Fd, 1, int(Left.count()) + 1);
             if (xcb_connection_has_error(FConnection))
@@ -166,7 +172,18 @@ public:
     {
     }
 
-    pid_t Start(const TProgram& Program) { return TDesktopSession::Spawn(Program.Command, FEnvironment); }
+    // Extra (KEY=VALUE entries) takes the place of the session's values of the same names.
+    pid_t Start(const TProgram& Program, const std::vector<std::string>& Extra = {})
+    {
+        std::vector<std::string> Environment;
+        for (const std::string& Entry : FEnvironment) {
+            const std::string Key = Entry.substr(0, Entry.find('=') + 1);
+            if (std::none_of(Extra.begin(), Extra.end(), [&Key](const std::string& Own) { return Own.rfind(Key, 0) == 0; }))
+                Environment.push_back(Entry);
+        }
+        Environment.insert(Environment.end(), Extra.begin(), Extra.end());
+        return TDesktopSession::Spawn(Program.Command, Environment);
+    }
 
 private:
     std::vector<std::string> FEnvironment;
@@ -397,14 +414,16 @@ int main(int argc, char** argv)
         TDesktopSession Session(Wayland ? TDesktop::Mutter : TDesktop::Bare, ScreenWidth, ScreenHeight);
         if (!Session.Start())
             Fail(Session.Error());
-        TWatcher Watcher(Session.Display());
+        TWatcher Watcher(Session.Display(), Openings);
         TRunner Runner(Session);
         Quiet(Watcher, std::chrono::milliseconds(Wayland ? 1500 : 300));
         if (Openings) {
             for (const TProgram& Program : Programs) {
                 std::printf("%s:\n", Program.Name.c_str());
-                MeasureOpenings({Session.Display(), [&] { return Runner.Start(Program); }, Stop,
-                                 [&Watcher](TClock::time_point Deadline) { return Watcher.WaitForDamage(Deadline); }},
+                MeasureOpenings({Session.Display(),
+                                 [&](const std::vector<std::string>& Extra) { return Runner.Start(Program, Extra); },
+                                 Session.ConfigFolder(), Stop,
+                                 [&Watcher](TClock::time_point Deadline) { return Watcher.WaitForDrawing(Deadline); }},
                                 Runs);
             }
         } else {

@@ -234,6 +234,9 @@ void TLabelImageTest::wholeLetters_data()
     QTest::newRow("heading, transparent")
         << MakeFont("Arial", 21, true) << QString::fromUtf8("ŮŘ ŠŽ ČĚĎŤŇÁÉÍÓÚÝ") << true << true;
     QTest::newRow("left of the first letter") << Clock << QString::fromUtf8("jégy") << false << true;
+    // As some keyboards type them: each capital followed by its combining caron or ring.
+    QTest::newRow("accents typed apart")
+        << Name << QString::fromUtf8("C\u030CR\u030CU\u030AZ\u030C") << false << false;
 }
 
 // The letters come out as if nothing cut them, the fill stays in the label's box.

@@ -44,10 +44,10 @@ done
 # Depends as bare package names, one a line.
 Depends=$(Field Depends | tr ',|' '\n\n' | sed -e 's/(.*)//' -e 's/ //g' -e '/^$/d' | sort -u)
 Needs() { grep -qx "$1" <<<"$Depends" || Fail "Depends lacks $1 (Depends: $(Field Depends))"; }
-# What the game reads at run time without linking it. The libraries' packages follow from
-# the libraries themselves below: their names differ between releases (libqt6core6 on
-# Debian 12, libqt6core6t64 on Debian 13).
-for Package in fonts-liberation qt6-translations-l10n; do
+# What the game reads or opens at run time without linking it (libjpeg, opened for the pause
+# picture). The linked libraries' packages follow from the libraries themselves below: their
+# names differ between releases (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13).
+for Package in fonts-liberation libjpeg62-turbo qt6-translations-l10n; do
     Needs "$Package"
 done
 
