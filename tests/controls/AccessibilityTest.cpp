@@ -336,7 +336,7 @@ void TAccessibilityTest::spokenCaption()
     TFixture F;
     F.Label->SetCaption(Caption);
     F.Button->SetCaption(Caption);
-    const QAccessibleInterface* Window = F.Window();
+    F.Window(); // the window's interface first, as a reader meets it
     QCOMPARE(F.Read(F.Label)->text(QAccessible::Name), Spoken);
     QCOMPARE(F.Read(F.Button)->text(QAccessible::Name), Spoken);
 }
