@@ -16,6 +16,10 @@ struct TDifficultyToggles {
     TJetCheckbox* ObtizTezka = nullptr;
 };
 
+// The best-players window's label of a row, and the main window's toggle of a difficulty.
+using TBestFormLabel = TLabel* TBestForm::*;
+using TDifficultyToggle = TJetCheckbox* TDifficultyToggles::*;
+
 // One difficulty of the game. The board size it selects is also what the store keeps for it
 // under "obtiz"; its name is the caption of its toggle and of its row of the best-players
 // table, and the record dialog says it. Each window finds its own controls of the difficulty
@@ -23,12 +27,12 @@ struct TDifficultyToggles {
 struct TDifficulty {
     int Size;
     QStringView Name;
-    TJetCheckbox* TDifficultyToggles::*Toggle;
+    TDifficultyToggle Toggle;
     // The row of the best-players table: the name of the difficulty, the best player's name
     // and the best time.
-    TLabel* TBestForm::*RowLabel;
-    TLabel* TBestForm::*NameLabel;
-    TLabel* TBestForm::*TimeLabel;
+    TBestFormLabel RowLabel;
+    TBestFormLabel NameLabel;
+    TBestFormLabel TimeLabel;
     // Where the store keeps the best player's name and time.
     const char* BestNameKey;
     const char* BestTimeKey;

@@ -216,27 +216,33 @@ void TLabelImageTest::wordWrapKeepsWidth()
     QVERIFY(F.Label->Height() > Line);
 }
 
+// Whether the row's letters reach past the label's box, so that the row tries what it claims.
+constexpr int Inside = 0;
+constexpr int Past = 1;
+constexpr int EitherWay = 2;
+
 void TLabelImageTest::wholeLetters_data()
 {
     QTest::addColumn<QFont>("Font");
     QTest::addColumn<QString>("Caption");
     QTest::addColumn<bool>("Transparent");
-    QTest::addColumn<bool>("PastTheBox");
+    QTest::addColumn<int>("Reach");
 
     const QFont Clock = MakeFont("Arial", 12, true);
     const QFont Name = MakeFont("MS Sans Serif", 11, true);
-    QTest::newRow("main window's Čas:") << Clock << QString::fromUtf8("Čas:") << false << true;
+    QTest::newRow("main window's Čas:") << Clock << QString::fromUtf8("Čas:") << false << Past;
     QTest::newRow("every capital, clock font")
-        << Clock << QString::fromUtf8("ČŘŠŽĚĎŤŇÁÉÍÓÚŮÝ") << false << true;
-    QTest::newRow("player's name Řehoř") << Name << QString::fromUtf8("Řehoř") << false << false;
-    QTest::newRow("every capital, name font") << Name << QString::fromUtf8("ČŘŠŽĚĎŤŇÁÉÍÓÚŮÝ") << false << true;
-    QTest::newRow("record dialog") << MakeFont("Arial", 13, true) << QString::fromUtf8("ŮČŘŠŽĚĎŤŇÁÉÍÓÚÝ") << false << true;
+        << Clock << QString::fromUtf8("ČŘŠŽĚĎŤŇÁÉÍÓÚŮÝ") << false << Past;
+    QTest::newRow("player's name Řehoř") << Name << QString::fromUtf8("Řehoř") << false << Inside;
+    QTest::newRow("every capital, name font") << Name << QString::fromUtf8("ČŘŠŽĚĎŤŇÁÉÍÓÚŮÝ") << false << Past;
+    QTest::newRow("record dialog") << MakeFont("Arial", 13, true) << QString::fromUtf8("ŮČŘŠŽĚĎŤŇÁÉÍÓÚÝ") << false << Past;
     QTest::newRow("heading, transparent")
-        << MakeFont("Arial", 21, true) << QString::fromUtf8("ŮŘ ŠŽ ČĚĎŤŇÁÉÍÓÚÝ") << true << true;
-    QTest::newRow("left of the first letter") << Clock << QString::fromUtf8("jégy") << false << true;
-    // As some keyboards type them: each capital followed by its combining caron or ring.
+        << MakeFont("Arial", 21, true) << QString::fromUtf8("ŮŘ ŠŽ ČĚĎŤŇÁÉÍÓÚÝ") << true << Past;
+    QTest::newRow("left of the first letter") << Clock << QString::fromUtf8("jégy") << false << Past;
+    // As some keyboards type them: each capital followed by its combining caron or ring,
+    // which Debian 12's fonts keep inside the box and Debian 13's draw past it.
     QTest::newRow("accents typed apart")
-        << Name << QString::fromUtf8("C\u030CR\u030CU\u030AZ\u030C") << false << false;
+        << Name << QString::fromUtf8("C\u030CR\u030CU\u030AZ\u030C") << false << EitherWay;
 }
 
 // The letters come out as if nothing cut them, the fill stays in the label's box.
@@ -245,7 +251,7 @@ void TLabelImageTest::wholeLetters()
     QFETCH(QFont, Font);
     QFETCH(QString, Caption);
     QFETCH(bool, Transparent);
-    QFETCH(bool, PastTheBox);
+    QFETCH(int, Reach);
 
     TLabelFixture F;
     F.Label->SetFont(Font);
@@ -266,7 +272,8 @@ void TLabelImageTest::wholeLetters()
     Painter.end();
     QImage Outside = Expected;
     QPainter(&Outside).fillRect(Box, FaceColor);
-    QCOMPARE(!Ink(Outside, FaceColor.rgb()).isEmpty(), PastTheBox);
+    if (Reach != EitherWay)
+        QCOMPARE(!Ink(Outside, FaceColor.rgb()).isEmpty(), Reach == Past);
 
     QCOMPARE(Grab(&F.Form), Expected);
 }
