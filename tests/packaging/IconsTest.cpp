@@ -1,5 +1,5 @@
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 // The themed icons must be the game's icon enlarged by whole factors, every
 // source pixel a solid square block, centred on transparency where the size is
