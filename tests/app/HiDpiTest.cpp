@@ -1,4 +1,4 @@
-// The program's windows at a higher pixel density (the scale this executable is built for):
+// The program's windows at a higher pixel density (ZORVAK_TEST_SCALE, 2 unless given):
 // every picture, frame and line a clean enlargement of its look at 96 dpi, never smoothed;
 // text drawn at the density itself; sizes and the mouse in logical pixels; a partial repaint
 // leaving what a full one would. Each look is also saved to screens/ for the eye.
@@ -15,15 +15,20 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
-
-#ifndef ZORVAK_TEST_SCALE
-#define ZORVAK_TEST_SCALE 2
-#endif
 
 namespace {
 
-constexpr qreal Scale = ZORVAK_TEST_SCALE;
+// The scale of this run, 2 where none is given; what is no number reads as 0.
+qreal ScaleOfRun()
+{
+    if (!qEnvironmentVariableIsSet("ZORVAK_TEST_SCALE"))
+        return 2;
+    return qEnvironmentVariable("ZORVAK_TEST_SCALE").toDouble();
+}
+
+const qreal Scale = ScaleOfRun();
 
 QString ScaleName()
 {
@@ -533,6 +538,10 @@ void THiDpiTest::partialRepaintsMatchAFullOne()
 
 int main(int argc, char* argv[])
 {
+    if (Scale <= 1) {
+        std::fprintf(stderr, "ZORVAK_TEST_SCALE is '%s', not a scale above 1\n", qgetenv("ZORVAK_TEST_SCALE").constData());
+        return 2;
+    }
     // Before the application: the scale is read once, when it starts.
     qputenv("QT_SCALE_FACTOR", QByteArray::number(Scale));
     QApplication Application(argc, argv);

@@ -5,10 +5,15 @@
 # finds its libraries, a hardened binary, and lintian's pedantic review with nothing
 # to say. Nothing is installed on this machine: apt only simulates.
 #
-# Usage: DebPackageTest.sh <build dir> <source dir> <icon dir> <version>
+# Usage: DebPackageTest.sh <build dir> <source dir> <version> <size>=<icon picture>...
 set -euo pipefail
 
-Build=$1 Source=$2 Icons=$3 Version=$4
+Build=$1 Source=$2 Version=$3
+shift 3
+declare -A IconPictures=()
+for Pair in "$@"; do
+    IconPictures[${Pair%%=*}]=${Pair#*=}
+done
 AppId=org.example.Zorvak
 IconSizes=(32 48 64 128)
 
@@ -110,8 +115,8 @@ grep -q '^ENV_PATH.*:/usr/games' /etc/login.defs ||
 Icon=$(sed -n 's/^Icon=//p' "$Desktop")
 for Size in "${IconSizes[@]}"; do
     Installed="$Root/usr/share/icons/hicolor/${Size}x${Size}/apps/$Icon.png"
-    cmp -s "$Icons/${Size}x${Size}/$AppId.png" "$Installed" ||
-        Fail "the ${Size}x${Size} icon '$Icon' is missing or differs from the built one"
+    cmp -s "${IconPictures[$Size]:-/nonexistent}" "$Installed" ||
+        Fail "the ${Size}x${Size} icon '$Icon' is missing or differs from its picture"
 done
 Release=$(grep -o '<release [^>]*version="[^"]*"' "$Root/usr/share/metainfo/$AppId.metainfo.xml" |
     head -1 | sed 's/.*version="\([^"]*\)"/\1/')

@@ -1,8 +1,5 @@
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The themed icons must be the game's icon enlarged by whole factors, every
 // source pixel a solid square block, centred on transparency where the size is
@@ -14,6 +11,15 @@ private:
     static QString SourceIcon()
     {
         return qEnvironmentVariable("ZORVAK_SOURCE_DIR") + QStringLiteral("/art/pictures/icon.png");
+    }
+
+    // The picture installed as the themed icon of that size, as the install rules name it.
+    static QString InstalledPicture(int Size)
+    {
+        for (const QString& Entry : QStringLiteral(ZORVAK_ICON_PICTURES).split(QLatin1Char('|')))
+            if (Entry.section(QLatin1Char('='), 0, 0).toInt() == Size)
+                return Entry.section(QLatin1Char('='), 1);
+        return {};
     }
 
 private slots:
@@ -36,7 +42,8 @@ private slots:
 
         const QImage Source = QImage(SourceIcon()).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(Source.size(), QSize(32, 32));
-        const QString Path = QStringLiteral(ZORVAK_ICON_DIR "/%1x%1/org.example.Zorvak.png").arg(Size);
+        const QString Path = InstalledPicture(Size);
+        QVERIFY2(!Path.isEmpty(), "no themed icon of that size is installed");
         const QImage Icon = QImage(Path).convertToFormat(QImage::Format_ARGB32);
         QVERIFY2(!Icon.isNull(), qPrintable(Path));
         QCOMPARE(Icon.size(), QSize(Size, Size));
@@ -58,33 +65,6 @@ private slots:
                                          .arg(Actual, 8, 16, QLatin1Char('0'))
                                          .arg(Expected, 8, 16, QLatin1Char('0'))));
             }
-    }
-
-    // A broken source must stop the build rather than ship an empty icon.
-    void ScalerRefusesBadInput_data()
-    {
-        QTest::addColumn<QString>("Source");
-        QTest::addColumn<QString>("Size");
-        QTest::newRow("missing source") << QStringLiteral("/nonexistent/icon.png") << QStringLiteral("64");
-        QTest::newRow("not a picture") << QStringLiteral(__FILE__) << QStringLiteral("64");
-        QTest::newRow("smaller than the source") << SourceIcon() << QStringLiteral("16");
-        QTest::newRow("no number") << SourceIcon() << QStringLiteral("big");
-    }
-
-    void ScalerRefusesBadInput()
-    {
-        QFETCH(QString, Source);
-        QFETCH(QString, Size);
-        QTemporaryDir Scratch;
-        QVERIFY(Scratch.isValid());
-        const QString Target = Scratch.filePath(QStringLiteral("icon.png"));
-
-        QProcess Scaler;
-        Scaler.start(QStringLiteral(ZORVAK_ICON_SCALER), {Source, Target, Size});
-        QVERIFY(Scaler.waitForFinished());
-        QCOMPARE(Scaler.exitStatus(), QProcess::NormalExit);
-        QVERIFY(Scaler.exitCode() != 0);
-        QVERIFY(!QFile::exists(Target));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "store/IniText.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <climits>

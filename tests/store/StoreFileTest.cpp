@@ -1,7 +1,7 @@
 #include "store/StoreFile.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <fstream>
 
