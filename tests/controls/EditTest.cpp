@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TEditTest : public QObject {
     Q_OBJECT
 private slots:
@@ -27,22 +29,22 @@ void TEditTest::pasteKeepsItsFirstLine_data()
     QTest::addColumn<int>("Caret");
     QTest::newRow("two lines") << "" << 0 << 0 << "a\nb"
                                << "a" << 1;
-    QTest::newRow("Windows line break") << "" << 0 << 0 << u"Jan\r\nNovák"_qs << "Jan" << 3;
+    QTest::newRow("Windows line break") << "" << 0 << 0 << u"Jan\r\nNovák"_s << "Jan" << 3;
     QTest::newRow("old Mac line break") << "" << 0 << 0 << "Jan\rEva"
                                         << "Jan" << 3;
-    QTest::newRow("Unicode line separator") << "" << 0 << 0 << u"Jan\u2028Eva"_qs << "Jan" << 3;
-    QTest::newRow("paragraph separator") << "" << 0 << 0 << u"Jan\u2029Eva"_qs << "Jan" << 3;
+    QTest::newRow("Unicode line separator") << "" << 0 << 0 << u"Jan\u2028Eva"_s << "Jan" << 3;
+    QTest::newRow("paragraph separator") << "" << 0 << 0 << u"Jan\u2029Eva"_s << "Jan" << 3;
     QTest::newRow("trailing line break") << "" << 0 << 0 << "Eva\n"
                                          << "Eva" << 3;
     QTest::newRow("empty first line") << "" << 0 << 0 << "\nEva"
                                       << "" << 0;
     QTest::newRow("many lines, in the middle") << "xyz" << 2 << 0 << "a\nb\nc"
                                                << "xyaz" << 3;
-    QTest::newRow("over the selection") << u"Anonymní"_qs << 0 << 8 << "Eva\nJan"
+    QTest::newRow("over the selection") << u"Anonymní"_s << 0 << 8 << "Eva\nJan"
                                         << "Eva" << 3;
     QTest::newRow("over part of the text") << "Jan Novak" << 4 << 5 << "Nov\r\nák"
                                            << "Jan Nov" << 7;
-    QTest::newRow("one line is kept whole") << "" << 0 << 0 << u" Eva Nová\t&"_qs << u" Eva Nová\t&"_qs << 11;
+    QTest::newRow("one line is kept whole") << "" << 0 << 0 << u" Eva Nová\t&"_s << u" Eva Nová\t&"_s << 11;
 }
 
 void TEditTest::pasteKeepsItsFirstLine()
@@ -77,7 +79,7 @@ void TEditTest::everyWayInKeepsOneLine_data()
 void TEditTest::everyWayInKeepsOneLine()
 {
     QFETCH(QString, Way);
-    const QString Text = u"Těžká\nkoruna"_qs;
+    const QString Text = u"Těžká\nkoruna"_s;
     TEdit Edit(nullptr);
     Edit.resize(120, 20);
     Edit.show();
@@ -101,7 +103,7 @@ void TEditTest::everyWayInKeepsOneLine()
         QApplication::sendEvent(&Edit, &Drop);
         QVERIFY(Drop.isAccepted());
     }
-    QCOMPARE(Edit.text(), u"Těžká"_qs);
+    QCOMPARE(Edit.text(), u"Těžká"_s);
 }
 
 void TEditTest::typingAndUndoAreUntouched()
