@@ -63,10 +63,11 @@ QImage PausePicture()
 QIcon AppIcon()
 {
     // From the pixels at hand: an icon made from a file asks every image plugin about it. The
-    // pixmaps keep the pictures' own format, the one the window system is handed: each window
-    // made then copies its icons without converting a pixel.
+    // pixmaps are in the format the window system is handed, the palette icon converted once
+    // here: each window made then copies its icons without converting a pixel, largest first,
+    // so that the list it copies them into is made long enough at once.
     QIcon Icon;
-    for (TArtPicture Size : {TArtPicture::Icon, TArtPicture::Icon48, TArtPicture::Icon64, TArtPicture::Icon128})
-        Icon.addPixmap(QPixmap::fromImage(ArtPicture(Size), Qt::NoFormatConversion));
+    for (TArtPicture Size : {TArtPicture::Icon128, TArtPicture::Icon64, TArtPicture::Icon48, TArtPicture::Icon})
+        Icon.addPixmap(QPixmap::fromImage(ArtPicture(Size).convertToFormat(QImage::Format_ARGB32), Qt::NoFormatConversion));
     return Icon;
 }

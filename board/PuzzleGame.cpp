@@ -161,12 +161,43 @@ void TPuzzleGame::DrawCell(QPainter& Painter, int Col, int Row, const QRect& Rec
         Painter.fillRect(Rect, Colors.button());
         return;
     }
-    DrawRaisedButton(Painter, Rect, Colors);
+    DrawTileFace(Painter, Rect);
     Painter.setFont(font());
     Painter.setPen(Colors.color(QPalette::WindowText));
     Painter.setBackgroundMode(Qt::OpaqueMode);
     Painter.setBackground(Colors.button());
     Painter.drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine, QString::number(Tile));
+}
+
+void TPuzzleGame::DrawTileFace(QPainter& Painter, const QRect& Rect)
+{
+    // Every tile has the same raised face. Made once and copied, it costs a tile a few
+    // thousand instructions instead of its fills, a one-pixel span each for every row of the
+    // sides; but only where the copy lands on whole device pixels, as a drawn face would.
+    const QTransform Device = Painter.deviceTransform();
+    const QRectF Exact = Device.mapRect(QRectF(Rect));
+    const QRect Pixels(qRound(Exact.left()), qRound(Exact.top()), qRound(Exact.width()), qRound(Exact.height()));
+    if (Device.type() > QTransform::TxScale || Device.m11() != Device.m22() || QRectF(Pixels) != Exact) {
+        DrawRaisedButton(Painter, Rect, palette());
+        return;
+    }
+    const TTileFaceKey Key{Rect.size(), Device.m11(), palette().cacheKey()};
+    if (FTileFace.isNull() || !(Key == FTileFaceKey)) {
+        FTileFace = QImage(Pixels.size(), QImage::Format_RGB32);
+        QPainter Face(&FTileFace);
+        Face.scale(Key.Scale, Key.Scale);
+        DrawRaisedButton(Face, QRect(QPoint(0, 0), Rect.size()), palette());
+        FTileFaceKey = Key;
+    }
+    if (Device.type() <= QTransform::TxTranslate) {
+        Painter.drawImage(Rect.topLeft(), FTileFace);
+        return;
+    }
+    // Copied one to one in device pixels: the world transform undoes the device's.
+    Painter.save();
+    Painter.setWorldTransform(Device.inverted() * Painter.worldTransform());
+    Painter.drawImage(Pixels.topLeft(), FTileFace);
+    Painter.restore();
 }
 
 void TPuzzleGame::resizeEvent(QResizeEvent*)

@@ -2,6 +2,7 @@
 
 #include "board/PuzzleBoard.h"
 
+#include <QImage>
 #include <QWidget>
 
 // The board control: a grid of Size x Size cells filling the widget, tiles
@@ -37,6 +38,7 @@ protected:
     virtual void MarkForRepaint(const QRect& Area);
     void UpdateCellSizes();
     void DrawCell(QPainter& Painter, int Col, int Row, const QRect& Rect);
+    void DrawTileFace(QPainter& Painter, const QRect& Rect);
 
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
@@ -56,4 +58,13 @@ private:
 
     int FCellWidth = 0;
     int FCellHeight = 0;
+    // A tile's face as last drawn, and what it was drawn for.
+    struct TTileFaceKey {
+        QSize Size;
+        qreal Scale = 0;
+        qint64 Palette = 0;
+        bool operator==(const TTileFaceKey&) const = default;
+    };
+    QImage FTileFace;
+    TTileFaceKey FTileFaceKey;
 };

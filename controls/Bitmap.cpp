@@ -31,11 +31,15 @@ QImage MaskedCopy(const QImage& Picture, QRgb Transparent)
         return Found->Masked;
 
     QImage Masked = Picture.convertToFormat(QImage::Format_ARGB32);
+    const int Width = Masked.width();
     for (int Y = 0; Y < Masked.height(); ++Y) {
         auto* Line = reinterpret_cast<QRgb*>(Masked.scanLine(Y));
-        for (int X = 0; X < Masked.width(); ++X)
+        for (int X = 0; X < Width; ++X)
             Line[X] = ColorOf(Line[X]) == Transparent ? 0 : (Line[X] | ~RGB_MASK);
     }
+    // Every pixel is now wholly clear or wholly opaque, the same premultiplied or not; taken
+    // as premultiplied, it is drawn without being converted first.
+    Masked.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     if (Recent.size() == Kept)
         Recent.erase(Recent.begin());
     Recent.push_back({Key, Masked});

@@ -64,13 +64,18 @@ void TGraphicControl::SetBoundsRect(const QRect& Value)
 QRect TGraphicControl::InkRect() const
 {
     if (!FInkMargins)
-        FInkMargins = InkBeyondBounds();
+        FInkMargins = InkBeyondBounds(InkArea());
     return BoundsRect().marginsAdded(*FInkMargins);
 }
 
-QMargins TGraphicControl::InkBeyondBounds() const
+void TGraphicControl::NoteInkArea(const QRect& Area) const
 {
-    const QRect Ink = InkArea();
+    if (!FInkMargins)
+        FInkMargins = InkBeyondBounds(Area);
+}
+
+QMargins TGraphicControl::InkBeyondBounds(const QRect& Ink) const
+{
     if (Ink.isEmpty())
         return {};
     return QMargins(std::max(0, -Ink.left()), std::max(0, -Ink.top()),
@@ -101,8 +106,8 @@ void TGraphicControl::SetVisible(bool Value)
 
 void TGraphicControl::Invalidate() const
 {
-    // A hidden surface paints everything when shown, and needs no measuring before.
-    if (FVisible && !FBounds.isEmpty() && FParent->isVisible())
+    // A surface paints everything when shown, and needs no measuring before its first paint.
+    if (FVisible && !FBounds.isEmpty() && FParent->isVisible() && FParent->FPainted)
         FParent->InvalidateClientRect(InkRect());
 }
 

@@ -86,6 +86,12 @@ protected:
     virtual void Paint(QPainter& Painter) const = 0;
     // What the drawing may cover, in own coordinates; the rectangle is always included.
     virtual QRect InkArea() const { return {}; }
+    // A control whose ink takes a text layout to measure may learn it instead from its first
+    // drawing, which lays the text out anyway: until then it is drawn unclipped, and its
+    // Paint hands the ink area it found to NoteInkArea.
+    virtual bool LearnsInkWhenDrawn() const { return false; }
+    bool InkKnown() const { return FInkMargins.has_value(); }
+    void NoteInkArea(const QRect& Area) const;
     // Forgets the ink area after what it depends on has changed, repainting old and new.
     void UpdateInk();
     // The size the control takes when given Requested; the default keeps it.
@@ -107,7 +113,7 @@ protected:
 private:
     void SetBoundsRect(const QRect& Value);
     void SettleSize() const;
-    QMargins InkBeyondBounds() const;
+    QMargins InkBeyondBounds(const QRect& Ink) const;
 
     TSurface* FParent;
     QRect FBounds;

@@ -4,6 +4,7 @@
 #include "controls/Surface.h"
 #include "services/Fonts.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 TJetControl::TJetControl(TSurface* Parent)
@@ -89,8 +90,13 @@ const int CaptionFlags = int(Qt::AlignCenter) | int(Qt::TextSingleLine) | int(Qt
 
 QRect TJetControl::InkArea() const
 {
+    return CaptionInk(QFontMetrics(FFont).boundingRect(QRect(0, 0, Width(), Height()), CaptionFlags, FCaption));
+}
+
+QRect TJetControl::CaptionInk(const QRect& Lines) const
+{
     // Moved or not, the caption's letters may reach past the picture.
-    return TextInkRect(FFont, QRect(0, 0, Width(), Height()), CaptionFlags, FCaption).adjusted(0, 0, 1, 1);
+    return TextInkRect(FFont, QRect(0, 0, Width(), Height()), FCaption, Lines).adjusted(0, 0, 1, 1);
 }
 
 void TJetControl::Paint(QPainter& Painter) const
@@ -102,7 +108,10 @@ void TJetControl::Paint(QPainter& Painter) const
     const int Shift = CaptionMoved() ? 1 : 0;
     Painter.setFont(FFont);
     Painter.setPen(FFontColor);
-    Painter.drawText(QRect(Shift, Shift, Width(), Height()), CaptionFlags | Qt::TextDontClip, FCaption);
+    QRect Lines;
+    Painter.drawText(QRect(Shift, Shift, Width(), Height()), CaptionFlags | Qt::TextDontClip, FCaption, &Lines);
+    if (!InkKnown())
+        NoteInkArea(CaptionInk(Lines.translated(-Shift, -Shift)));
 }
 
 void TJetControl::SetOver(bool Value)

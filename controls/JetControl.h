@@ -50,6 +50,7 @@ protected:
 
     void Paint(QPainter& Painter) const override;
     QRect InkArea() const override;
+    bool LearnsInkWhenDrawn() const override { return true; }
     QSize AdjustedSize(QSize Requested) const override;
     bool HitTest(QPoint Pos) const override;
     void MouseEnter() override;
@@ -61,6 +62,8 @@ protected:
 private:
     const TBitmap& ShapeBitmap() const;
     void SetOver(bool Value);
+    // The caption's ink, from where its lines lie at rest.
+    QRect CaptionInk(const QRect& Lines) const;
 
     QString FCaption;
     QFont FFont;

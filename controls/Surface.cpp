@@ -147,9 +147,17 @@ void TSurface::paintEvent(QPaintEvent* Event)
     }
     Painter.fillRect(Client, FColor);
     Painter.setClipRect(Client);
+    FPainted = true;
     for (const TGraphicControl* Control : FControls) {
         if (!Control->Visible() || Control->BoundsRect().isEmpty())
             continue;
+        if (!Control->InkKnown() && Control->LearnsInkWhenDrawn()) {
+            Painter.save();
+            Painter.translate(Client.topLeft() + Control->BoundsRect().topLeft());
+            Control->Paint(Painter);
+            Painter.restore();
+            continue;
+        }
         // A control wholly hidden, by a child window over it for one, is not asked to draw.
         const QRect Ink = Control->InkRect();
         if (!Dirty.intersects(Ink.translated(Client.topLeft())))
@@ -305,6 +313,7 @@ void TSurface::showEvent(QShowEvent* Event)
 
 void TSurface::hideEvent(QHideEvent* Event)
 {
+    FPainted = false;
     ForgetMouse();
     QWidget::hideEvent(Event);
 }

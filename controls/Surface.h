@@ -91,6 +91,8 @@ private:
     TGraphicControl* FHovered = nullptr;
     TGraphicControl* FCaptured = nullptr;
     bool FBarePressed = false;
+    // Painted since last shown: until then every control is drawn whole anyway.
+    bool FPainted = false;
     unsigned FLayoutCount = 0;
 };
 

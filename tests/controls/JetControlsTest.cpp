@@ -126,6 +126,8 @@ private slots:
     void wholeCaptionLetters();
     void sameValueChangesNothing();
     void changeRepaintsOnlyTheControl();
+    void inkLearntWhenDrawnIsTheMeasuredInk_data();
+    void inkLearntWhenDrawnIsTheMeasuredInk();
     void togglesOnABorderedPanel();
 };
 
@@ -538,6 +540,52 @@ void TJetControlsTest::changeRepaintsOnlyTheControl()
     F.Control->SetChecked(true);
     QCoreApplication::processEvents();
     QCOMPARE(Recorder.Painted, QRegion(F.Control->BoundsRect()));
+}
+
+void TJetControlsTest::inkLearntWhenDrawnIsTheMeasuredInk_data()
+{
+    QTest::addColumn<QString>("Caption");
+    QTest::addColumn<int>("Points");
+    QTest::addColumn<bool>("Checked");
+
+    QTest::newRow("inside the picture") << "Pauza" << 11 << false;
+    QTest::newRow("carons above it") << QString::fromUtf8("ŮŘŠŽ") << 20 << false;
+    QTest::newRow("wider than it") << QString::fromUtf8("Nejlepší hráči") << 16 << false;
+    QTest::newRow("moved down by the check") << QString::fromUtf8("ŮŘŠŽ") << 20 << true;
+    QTest::newRow("no caption") << QString() << 11 << false;
+}
+
+// A toggle's first drawing tells where its caption's ink lies; later repaints rely on it, so
+// it must be what measuring the caption gives, or a change would leave letters behind.
+void TJetControlsTest::inkLearntWhenDrawnIsTheMeasuredInk()
+{
+    QFETCH(QString, Caption);
+    QFETCH(int, Points);
+    QFETCH(bool, Checked);
+
+    TForm Form;
+    Form.SetClientSize(200, 100);
+    Form.move(100, 100);
+    const auto Toggle = [&](int Top) {
+        auto* Control = new TJetCheckbox(&Form);
+        Control->SetBitmapUnchecked(CornerPicture(ButtonSize, UpColour));
+        Control->SetBitmapChecked(CornerPicture(ButtonSize, CheckedColour));
+        Control->SetBounds(40, Top, 0, 0);
+        Control->SetFont(MakeFont("Arial", Points, true));
+        Control->SetCaption(Caption);
+        Control->SetChecked(Checked);
+        return Control;
+    };
+    TJetCheckbox* Drawn = Toggle(10);
+    TJetCheckbox* Measured = Toggle(60);
+    Measured->SetVisible(false);
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    QCoreApplication::processEvents();
+    Measured->SetVisible(true);
+
+    QCOMPARE(Drawn->InkRect().translated(-Drawn->BoundsRect().topLeft()),
+             Measured->InkRect().translated(-Measured->BoundsRect().topLeft()));
 }
 
 // The drop-down's make-up: a bordered panel sized to the toggles stacked on it, whose
