@@ -127,13 +127,15 @@ std::vector<TScreenArea> ChangedPlaces(TPixels& Shown, const TPixels& Now, const
     };
     const int Columns = (Area.Width + Near - 1) / Near, Rows = (Area.Height + Near - 1) / Near;
     std::vector<TSquare> Squares(std::size_t(Columns) * Rows);
-    for (int Y = 0; Y < Area.Height; ++Y)
+    for (int Y = 0; Y < Area.Height; ++Y) {
+        const uint32_t* Row = &Now[std::size_t(Y) * Area.Width];
+        uint32_t* WasRow = &Shown[std::size_t(Area.Top + Y) * ScreenWidth + Area.Left];
+        if (std::equal(Row, Row + Area.Width, WasRow))
+            continue;
         for (int X = 0; X < Area.Width; ++X) {
-            const uint32_t Pixel = Now[std::size_t(Y) * Area.Width + X];
-            uint32_t& Was = Shown[std::size_t(Area.Top + Y) * ScreenWidth + Area.Left + X];
-            if (Alike(Pixel, Was))
+            if (Alike(Row[X], WasRow[X]))
                 continue;
-            Was = Pixel;
+            WasRow[X] = Row[X];
             TSquare& Square = Squares[std::size_t(Y / Near) * Columns + X / Near];
             if (Square.Left < 0)
                 Square = {X, Y, X, Y};
@@ -141,6 +143,7 @@ std::vector<TScreenArea> ChangedPlaces(TPixels& Shown, const TPixels& Now, const
             Square.Right = std::max(Square.Right, X);
             Square.Bottom = Y;
         }
+    }
     // Changed squares that touch, at a corner too, are one place.
     std::vector<TScreenArea> Places;
     for (std::size_t First = 0; First < Squares.size(); ++First) {
