@@ -19,11 +19,13 @@ namespace {
 using TClock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// The main window's built-in place; the buttons' middles are from its top-left corner.
+// The main window's built-in place, where it shows on X11.
 constexpr int MainLeft = 200, MainTop = 126, MainWidth = 333, MainHeight = 281;
-// The middle of the main window's first button, and how far apart the rows of buttons are.
+// The middle of the main window's first button, from the window's top-left corner, and how
+// far apart the rows of buttons are.
 constexpr int ButtonX = 56, ButtonY = 40 + 12, ButtonRows = 32;
-// Drawings closer together than this are one paint.
+// Drawings closer together than this are one paint; the places that one frame of a
+// compositor's changed come at the same time.
 constexpr auto PaintGap = 2ms;
 // How far the letters of a button's caption may reach past the button.
 constexpr int ButtonInk = 3;
