@@ -38,8 +38,8 @@ constexpr TScreenArea Centred(int Width, int Height)
 
 // Where a press closes an opened window once it has settled.
 enum class TCloseAt {
-    // A point of the main window's bare face, from its top-left corner.
-    MainFace,
+    // A point from the main window's top-left corner.
+    Main,
     // A point of the opened window, from its top-left corner.
     Opened,
     // The opened window's middle.
@@ -218,7 +218,7 @@ std::optional<TScreenArea> StartSettled(const TOpeningsSession& Session, const s
 void CloseOpened(TPointer& Pointer, const TOpening& Opening, const TScreenArea& Main, const TScreenArea& Opened)
 {
     switch (Opening.CloseAt) {
-    case TCloseAt::MainFace: Pointer.MoveTo(Main.Left + Opening.CloseX, Main.Top + Opening.CloseY); break;
+    case TCloseAt::Main: Pointer.MoveTo(Main.Left + Opening.CloseX, Main.Top + Opening.CloseY); break;
     case TCloseAt::Opened: Pointer.MoveTo(Opened.Left + Opening.CloseX, Opened.Top + Opening.CloseY); break;
     case TCloseAt::OpenedMiddle: Pointer.MoveTo(Opened.Left + Opened.Width / 2, Opened.Top + Opened.Height / 2); break;
     }
@@ -308,16 +308,17 @@ bool OpenRecordOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening
 
 void MeasureOpenings(const TOpeningsSession& Session, int Runs)
 {
-    // The drop-down closes on a press on the main window's bare face, the best players on one
-    // on their panel below the rows, help and about on one anywhere on them.
+    // The drop-down closes on a press at the main window's (100, 150), on its own left edge;
+    // the best players on one on their panel below the rows, help and about on one anywhere
+    // on them.
     std::vector<TOpening> Openings = {
-        {"drop-down", 2, {MainLeft + 96, MainTop + 105, 82, 79}, TCloseAt::MainFace, 100, 150, {}, {}},
+        {"drop-down", 2, {MainLeft + 96, MainTop + 105, 82, 79}, TCloseAt::Main, 100, 150, {}, {}},
         {"best", 3, {MainLeft + 10, MainTop + 45, 305, 177}, TCloseAt::Opened, 150, 165, {}, {}},
         {"help", 4, Centred(289, 433), TCloseAt::OpenedMiddle, 0, 0, {}, {}},
         {"about", 5, Centred(217, 113), TCloseAt::OpenedMiddle, 0, 0, {}, {}},
     };
     // Opened by the last move of a game that "Nová hra" starts.
-    TOpening Record{"record", 0, {290, 193, 289, 145}, TCloseAt::MainFace, 0, 0, {}, {}};
+    TOpening Record{"record", 0, {290, 193, 289, 145}, TCloseAt::Main, 0, 0, {}, {}};
     std::vector<TArrowDirection> Solution;
     if (access(FakeTimeLibrary, R_OK) == 0) {
         TRandomGenerator::TimeOfDay = [] { return FrozenTimeOfDay; };
