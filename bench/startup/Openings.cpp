@@ -19,17 +19,40 @@ namespace {
 using TClock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// The main window's built-in place; the buttons' middles are from its top-left corner.
+// The main window's built-in place, where it shows on X11.
 constexpr int MainLeft = 200, MainTop = 126, MainWidth = 333, MainHeight = 281;
-// Drawings closer together than this are one paint.
+// The middle of the main window's first button, from the window's top-left corner, and how
+// far apart the rows of buttons are.
+constexpr int ButtonX = 56, ButtonY = 40 + 12, ButtonRows = 32;
+// Drawings closer together than this are one paint; the places that one frame of a
+// compositor's changed come at the same time.
 constexpr auto PaintGap = 2ms;
 // How far the letters of a button's caption may reach past the button.
 constexpr int ButtonInk = 3;
 
+// A window of that size in the middle of the 1024 x 768 screen.
+constexpr TScreenArea Centred(int Width, int Height)
+{
+    return {(1024 - Width) / 2, (768 - Height) / 2, Width, Height};
+}
+
+// Where a press closes an opened window once it has settled.
+enum class TCloseAt {
+    // A point from the main window's top-left corner.
+    Main,
+    // A point of the opened window, from its top-left corner.
+    Opened,
+    // The opened window's middle.
+    OpenedMiddle
+};
+
 struct TOpening {
     const char* Name;
-    // What the player clicks to open it and, once it has settled, to close it, on the screen.
-    int OpenX, OpenY;
+    // The row of the main window's button that opens it.
+    int Row;
+    // Where the game puts it on X11, with the main window at its built-in place.
+    TScreenArea BuiltInPlace;
+    TCloseAt CloseAt;
     int CloseX, CloseY;
     std::vector<double> Millis;
     std::vector<double> Paints;
@@ -107,19 +130,14 @@ private:
     xcb_window_t FRoot;
 };
 
-struct TDrawing {
-    TClock::time_point Time;
-    TScreenArea Area;
-};
-
 // Waits until nothing has drawn for Quiet, at most until Limit; the drawings meanwhile.
 std::vector<TDrawing> Drawings(const TOpeningsSession& Session, std::chrono::milliseconds Quiet,
                                std::chrono::milliseconds Limit)
 {
     std::vector<TDrawing> Drawn;
     const auto End = TClock::now() + Limit;
-    while (const std::optional<TScreenArea> Area = Session.WaitForDamage(std::min(End, TClock::now() + Quiet)))
-        Drawn.push_back({TClock::now(), *Area});
+    while (const std::optional<TDrawing> Drawing = Session.WaitForDrawing(std::min(End, TClock::now() + Quiet)))
+        Drawn.push_back(*Drawing);
     return Drawn;
 }
 
@@ -127,6 +145,28 @@ bool Inside(const TScreenArea& Inner, const TScreenArea& Outer)
 {
     return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Left + Inner.Width <= Outer.Left + Outer.Width
         && Inner.Top + Inner.Height <= Outer.Top + Outer.Height;
+}
+
+// The smallest area that holds the drawings, those inside LeftOut (by default none) left
+// out; nothing when no drawing is outside it.
+std::optional<TScreenArea> Bounds(const std::vector<TDrawing>& Drawn, const TScreenArea& LeftOut = {0, 0, 0, 0})
+{
+    std::optional<TScreenArea> Box;
+    for (const TDrawing& Drawing : Drawn) {
+        if (Inside(Drawing.Area, LeftOut))
+            continue;
+        if (!Box) {
+            Box = Drawing.Area;
+            continue;
+        }
+        const int Right = std::max(Box->Left + Box->Width, Drawing.Area.Left + Drawing.Area.Width);
+        const int Bottom = std::max(Box->Top + Box->Height, Drawing.Area.Top + Drawing.Area.Height);
+        Box->Left = std::min(Box->Left, Drawing.Area.Left);
+        Box->Top = std::min(Box->Top, Drawing.Area.Top);
+        Box->Width = Right - Box->Left;
+        Box->Height = Bottom - Box->Top;
+    }
+    return Box;
 }
 
 // The separate paints among the drawings, those that only redraw Button left out.
@@ -152,16 +192,49 @@ double Median(std::vector<double> Values)
     return N % 2 ? Values[N / 2] : (Values[N / 2 - 1] + Values[N / 2]) / 2;
 }
 
-// False when the game drew nothing, as a start on a very busy machine may.
+// Starts the game with Environment and lets it settle; where its window shows, nothing when
+// it drew nothing, as a start on a very busy machine may.
+std::optional<TScreenArea> StartSettled(const TOpeningsSession& Session, const std::vector<std::string>& Environment,
+                                        pid_t& Game)
+{
+    Game = Session.StartGame(Environment);
+    const std::vector<TDrawing> Drawn = Drawings(Session, 1500ms, 20s);
+    if (Drawn.empty()) {
+        Session.StopGame(Game);
+        return std::nullopt;
+    }
+    if (!Session.Placed)
+        return TScreenArea{MainLeft, MainTop, MainWidth, MainHeight};
+    // Nothing else changes the screen meanwhile.
+    const TScreenArea Shown = *Bounds(Drawn);
+    if (Shown.Width != MainWidth || Shown.Height != MainHeight) {
+        std::fprintf(stderr, "bench_startup: what the game's start changed, %d x %d at (%d, %d), is not its window\n",
+                     Shown.Width, Shown.Height, Shown.Left, Shown.Top);
+        std::exit(1);
+    }
+    return Shown;
+}
+
+void CloseOpened(TPointer& Pointer, const TOpening& Opening, const TScreenArea& Main, const TScreenArea& Opened)
+{
+    switch (Opening.CloseAt) {
+    case TCloseAt::Main: Pointer.MoveTo(Main.Left + Opening.CloseX, Main.Top + Opening.CloseY); break;
+    case TCloseAt::Opened: Pointer.MoveTo(Opened.Left + Opening.CloseX, Opened.Top + Opening.CloseY); break;
+    case TCloseAt::OpenedMiddle: Pointer.MoveTo(Opened.Left + Opened.Width / 2, Opened.Top + Opened.Height / 2); break;
+    }
+    Pointer.Click();
+}
+
+// False when the game drew nothing.
 bool OpenOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening& Opening)
 {
-    const pid_t Game = Session.StartGame({});
-    if (Drawings(Session, 1500ms, 20s).empty()) {
-        Session.StopGame(Game);
+    pid_t Game = -1;
+    const std::optional<TScreenArea> Main = StartSettled(Session, {}, Game);
+    if (!Main)
         return false;
-    }
+    const int OpenX = Main->Left + ButtonX, OpenY = Main->Top + ButtonY + Opening.Row * ButtonRows;
     // The button's look under the pointer is drawn before the click.
-    Pointer.MoveTo(Opening.OpenX, Opening.OpenY);
+    Pointer.MoveTo(OpenX, OpenY);
     Drawings(Session, 300ms, 5s);
     Pointer.Click();
     const auto Clicked = TClock::now();
@@ -172,11 +245,15 @@ bool OpenOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening& Open
     }
     Opening.Millis.push_back(std::chrono::duration<double, std::milli>(Drawn.back().Time - Clicked).count());
     // The button, with what its caption's ink may reach past it.
-    const TScreenArea Button{Opening.OpenX - 40 - ButtonInk, Opening.OpenY - 12 - ButtonInk, 80 + 2 * ButtonInk,
-                             25 + 2 * ButtonInk};
+    const TScreenArea Button{OpenX - 40 - ButtonInk, OpenY - 12 - ButtonInk, 80 + 2 * ButtonInk, 25 + 2 * ButtonInk};
     Opening.Paints.push_back(Paints(Drawn, Button));
-    Pointer.MoveTo(Opening.CloseX, Opening.CloseY);
-    Pointer.Click();
+    // Where the compositor places it, it shows where its drawings changed the screen.
+    const std::optional<TScreenArea> Opened = Session.Placed ? Bounds(Drawn, Button) : Opening.BuiltInPlace;
+    if (!Opened) {
+        std::fprintf(stderr, "bench_startup: %s drew only its button\n", Opening.Name);
+        std::exit(1);
+    }
+    CloseOpened(Pointer, Opening, *Main, *Opened);
     Drawings(Session, 300ms, 5s);
     Session.StopGame(Game);
     Drawings(Session, 150ms, 5s);
@@ -201,12 +278,11 @@ bool OpenRecordOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening
 {
     const std::string Store = Session.ConfigFolder + "/zorvak.ini";
     std::ofstream(Store) << "[options]\nobtiz=3\n";
-    const pid_t Game = Session.StartGame(FrozenClock);
-    if (Drawings(Session, 1500ms, 20s).empty()) {
-        Session.StopGame(Game);
+    pid_t Game = -1;
+    const std::optional<TScreenArea> Main = StartSettled(Session, FrozenClock, Game);
+    if (!Main)
         return false;
-    }
-    Pointer.MoveTo(Opening.OpenX, Opening.OpenY);
+    Pointer.MoveTo(Main->Left + ButtonX, Main->Top + ButtonY + Opening.Row * ButtonRows);
     Pointer.Click();
     Drawings(Session, 300ms, 5s);
     for (std::size_t Move = 0; Move + 1 < Solution.size(); ++Move)
@@ -219,13 +295,12 @@ bool OpenRecordOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening
     Session.StopGame(Game);
     Drawings(Session, 150ms, 5s);
     unlink(Store.c_str());
-    const TScreenArea Main{MainLeft, MainTop, MainWidth, MainHeight};
-    if (Paints(Drawn, Main) == 0) {
+    if (Paints(Drawn, *Main) == 0) {
         std::fprintf(stderr, "bench_startup: the record dialog did not open\n");
         std::exit(1);
     }
     Opening.Millis.push_back(std::chrono::duration<double, std::milli>(Drawn.back().Time - Pressed).count());
-    Opening.Paints.push_back(Paints(Drawn, Main));
+    Opening.Paints.push_back(Paints(Drawn, *Main));
     return true;
 }
 
@@ -233,17 +308,17 @@ bool OpenRecordOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening
 
 void MeasureOpenings(const TOpeningsSession& Session, int Runs)
 {
-    // Help and about lie in the middle of the 1024 x 768 screen, the best players at the main
-    // window's (10, 45); the drop-down closes on a press on the main window's bare face.
-    const int Buttons = MainLeft + 56;
+    // The drop-down closes on a press at the main window's (100, 150), on its own left edge;
+    // the best players on one on their panel below the rows, help and about on one anywhere
+    // on them.
     std::vector<TOpening> Openings = {
-        {"drop-down", Buttons, MainTop + 40 + 2 * 32 + 12, MainLeft + 100, MainTop + 150, {}, {}},
-        {"best", Buttons, MainTop + 40 + 3 * 32 + 12, MainLeft + 160, MainTop + 210, {}, {}},
-        {"help", Buttons, MainTop + 40 + 4 * 32 + 12, 512, 384, {}, {}},
-        {"about", Buttons, MainTop + 40 + 5 * 32 + 12, 512, 384, {}, {}},
+        {"drop-down", 2, {MainLeft + 96, MainTop + 105, 82, 79}, TCloseAt::Main, 100, 150, {}, {}},
+        {"best", 3, {MainLeft + 10, MainTop + 45, 305, 177}, TCloseAt::Opened, 150, 165, {}, {}},
+        {"help", 4, Centred(289, 433), TCloseAt::OpenedMiddle, 0, 0, {}, {}},
+        {"about", 5, Centred(217, 113), TCloseAt::OpenedMiddle, 0, 0, {}, {}},
     };
     // Opened by the last move of a game that "Nová hra" starts.
-    TOpening Record{"record", Buttons, MainTop + 40 + 12, 0, 0, {}, {}};
+    TOpening Record{"record", 0, {290, 193, 289, 145}, TCloseAt::Main, 0, 0, {}, {}};
     std::vector<TArrowDirection> Solution;
     if (access(FakeTimeLibrary, R_OK) == 0) {
         TRandomGenerator::TimeOfDay = [] { return FrozenTimeOfDay; };
@@ -272,7 +347,8 @@ void MeasureOpenings(const TOpeningsSession& Session, int Runs)
     if (!Solution.empty())
         Openings.push_back(Record);
 
-    std::printf("first openings on X11 (Xvfb), click to last paint, %d runs each, each in a game just started\n", Runs);
+    std::printf("first openings on %s, click to last paint, %d runs each, each in a game just started\n",
+                Session.Shown.c_str(), Runs);
     std::printf("%-10s %9s %7s %7s %7s %7s\n", "window", "median ms", "min", "max", "paints", "most");
     for (const TOpening& Opening : Openings)
         std::printf("%-10s %9.1f %7.1f %7.1f %7.1f %7.0f\n", Opening.Name, Median(Opening.Millis),

@@ -1,8 +1,12 @@
 #pragma once
 
-// The first opening of each of the game's secondary windows and of its drop-down, on X11:
-// from the click that opens it to the last drawing the X server reports, each in a game
-// just started and settled, as a player's first click of the run would find it.
+// The first opening of each of the game's secondary windows and of its drop-down: from the
+// click that opens it to the last drawing on the screen, each in a game just started and
+// settled, as a player's first click of the run would find it. On X11 the X server reports
+// each drawing and where it was. On Wayland the compositor's window on the X display shows
+// the game, and the compositor places the game's windows itself: a drawing there is a frame
+// of the compositor's that changes what shows, and where the windows lie is learnt from
+// where their frames change the screen.
 
 #include <chrono>
 #include <functional>
@@ -16,18 +20,28 @@ struct TScreenArea {
     int Left, Top, Width, Height;
 };
 
+// Something drawn on the screen: when it was reported, and where.
+struct TDrawing {
+    std::chrono::steady_clock::time_point Time;
+    TScreenArea Area;
+};
+
 struct TOpeningsSession {
-    // The X display the game runs on, its screen at least 1024 x 768.
+    // The X display the game runs on, or that shows its compositor; its screen at least
+    // 1024 x 768.
     std::string Display;
-    // Starts the game with its window at the built-in place, with Environment (KEY=VALUE)
-    // over the session's; returns its process.
+    // What shows the game, for the report: "X11 (Xvfb)".
+    std::string Shown;
+    // The compositor places the game's windows; otherwise they lie where the game puts them.
+    bool Placed = false;
+    // Starts the game with Environment (KEY=VALUE) over the session's; returns its process.
     std::function<pid_t(const std::vector<std::string>& Environment)> StartGame;
     // Where the game keeps its store.
     std::string ConfigFolder;
     std::function<void(pid_t)> StopGame;
-    // Waits until something draws on the screen, at most until Deadline, and tells where;
-    // nothing when nothing did. Each drawing is reported once.
-    std::function<std::optional<TScreenArea>(std::chrono::steady_clock::time_point Deadline)> WaitForDamage;
+    // Waits until something draws on the screen, at most until Deadline; nothing when
+    // nothing did. Each drawing is reported once.
+    std::function<std::optional<TDrawing>(std::chrono::steady_clock::time_point Deadline)> WaitForDrawing;
 };
 
 // Opens each window Runs times, each time in a new game, and prints the times and how many

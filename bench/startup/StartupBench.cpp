@@ -6,7 +6,7 @@
 // processor time its threads had used by that paint, which depends less on the machine's
 // load than the wall-clock time does.
 //
-//   bench_startup [--runs N] [--save DIR] [--wayland] ["NAME=PROGRAM ARG..." ...]
+//   bench_startup [--runs N] [--save DIR] [--wayland] [--no-callgrind] [--openings] ["NAME=PROGRAM ARG..." ...]
 //
 // Without programs it measures the bare window, the text floor and the game. Ratios are to
 // the program named "floor", or to the first: of the medians, and the median of the ratios
@@ -18,8 +18,8 @@
 // Where valgrind is installed each program then runs once more under callgrind, and its count
 // of instructions is reported too (see Instructions.h); --no-callgrind leaves that out, --save
 // keeps the profiles as DIR/NAME.callgrind. --openings measures instead the first opening of
-// each secondary window and of the drop-down in the game, or in each program given, on X11
-// (see Openings.h).
+// each secondary window and of the drop-down in the game, or in each program given, on X11,
+// or with --wayland on the nested mutter, its window animations turned off (see Openings.h).
 #include "DesktopSession.h"
 #include "Instructions.h"
 #include "Openings.h"
@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -90,10 +91,92 @@ TProgram ParseProgram(const std::string& Entry)
     return Program;
 }
 
+// What a watcher reports.
+enum class TWatch {
+    // That something drew.
+    Drawings,
+    // That something drew, and where.
+    Areas,
+    // A drawing that changed what shows, and where it changed: a compositor's window redraws
+    // all of itself for each frame.
+    Changes
+};
+
+// Channels that differ by no more than this are alike: where it redraws, mutter dithers its
+// background anew.
+constexpr int Dither = 8;
+// Changed pixels in the same or neighbouring squares of this size are one place.
+constexpr int Near = 8;
+
+bool Alike(uint32_t A, uint32_t B)
+{
+    for (int Shift = 0; Shift < 24; Shift += 8)
+        if (std::abs(int((A >> Shift) & 0xFF) - int((B >> Shift) & 0xFF)) > Dither)
+            return false;
+    return true;
+}
+
+// The places where Now, what Area of the screen shows, differs from Shown, the whole screen as
+// it was, which takes on what changed: one a window that drew, another the button beside it.
+std::vector<TScreenArea> ChangedPlaces(TPixels& Shown, const TPixels& Now, const TScreenArea& Area)
+{
+    // Each square's changed pixels, their bounds in Area.
+    struct TSquare {
+        int Left = -1, Top, Right, Bottom;
+        bool Found = false;
+    };
+    const int Columns = (Area.Width + Near - 1) / Near, Rows = (Area.Height + Near - 1) / Near;
+    std::vector<TSquare> Squares(std::size_t(Columns) * Rows);
+    for (int Y = 0; Y < Area.Height; ++Y) {
+        const uint32_t* Row = &Now[std::size_t(Y) * Area.Width];
+        uint32_t* WasRow = &Shown[std::size_t(Area.Top + Y) * ScreenWidth + Area.Left];
+        if (std::equal(Row, Row + Area.Width, WasRow))
+            continue;
+        for (int X = 0; X < Area.Width; ++X) {
+            if (Alike(Row[X], WasRow[X]))
+                continue;
+            WasRow[X] = Row[X];
+            TSquare& Square = Squares[std::size_t(Y / Near) * Columns + X / Near];
+            if (Square.Left < 0)
+                Square = {X, Y, X, Y};
+            Square.Left = std::min(Square.Left, X);
+            Square.Right = std::max(Square.Right, X);
+            Square.Bottom = Y;
+        }
+    }
+    // Changed squares that touch, at a corner too, are one place.
+    std::vector<TScreenArea> Places;
+    for (std::size_t First = 0; First < Squares.size(); ++First) {
+        if (Squares[First].Left < 0 || Squares[First].Found)
+            continue;
+        TSquare Place = Squares[First];
+        std::vector<std::size_t> Pending{First};
+        Squares[First].Found = true;
+        while (!Pending.empty()) {
+            const std::size_t Index = Pending.back();
+            Pending.pop_back();
+            const TSquare& Square = Squares[Index];
+            Place = {std::min(Place.Left, Square.Left), std::min(Place.Top, Square.Top),
+                     std::max(Place.Right, Square.Right), std::max(Place.Bottom, Square.Bottom)};
+            const int Column = int(Index % Columns), Row = int(Index / Columns);
+            for (int Y = std::max(0, Row - 1); Y <= std::min(Rows - 1, Row + 1); ++Y)
+                for (int X = std::max(0, Column - 1); X <= std::min(Columns - 1, Column + 1); ++X) {
+                    TSquare& Next = Squares[std::size_t(Y) * Columns + X];
+                    if (Next.Left >= 0 && !Next.Found) {
+                        Next.Found = true;
+                        Pending.push_back(std::size_t(Y) * Columns + X);
+                    }
+                }
+        }
+        Places.push_back({Area.Left + Place.Left, Area.Top + Place.Top, Place.Right - Place.Left + 1, Place.Bottom - Place.Top + 1});
+    }
+    return Places;
+}
+
 class TWatcher {
 public:
-    // Each report is of one drawing, or (with BoundingBox) of one drawing and where it drew.
-    explicit TWatcher(const std::string& Display, bool BoundingBox = false)
+    explicit TWatcher(const std::string& Display, TWatch Watch = TWatch::Drawings)
+        : FWatch(Watch)
     {
         FConnection = xcb_connect(Display.c_str(), nullptr);
         if (xcb_connection_has_error(FConnection))
@@ -106,8 +189,10 @@ public:
         free(xcb_damage_query_version_reply(FConnection, xcb_damage_query_version(FConnection, 1, 1), nullptr));
         FDamage = xcb_generate_id(FConnection);
         xcb_damage_create(FConnection, FDamage, FRoot,
-                          BoundingBox ? XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX : XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                          Watch == TWatch::Drawings ? XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY : XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
         xcb_flush(FConnection);
+        if (Watch == TWatch::Changes)
+            FShown = Read(0, 0, ScreenWidth, ScreenHeight);
     }
     ~TWatcher() { xcb_disconnect(FConnection); }
 
@@ -131,20 +216,33 @@ public:
     // Waits until something draws, at most until Deadline; false when nothing did.
     bool WaitForDamage(TClock::time_point Deadline) { return WaitForDrawing(Deadline).has_value(); }
 
-    // Where something drew, once it has, at most until Deadline.
-    std::optional<TScreenArea> WaitForDrawing(TClock::time_point Deadline)
+    // A drawing, once there is one, at most until Deadline.
+    std::optional<TDrawing> WaitForDrawing(TClock::time_point Deadline)
     {
         for (;;) {
-            while (xcb_generic_event_t* Event = xcb_poll_for_event(FConnection)) {
+            while (FChanged.empty()) {
+                xcb_generic_event_t* Event = xcb_poll_for_event(FConnection);
+                if (!Event)
+                    break;
+                const auto Time = TClock::now();
                 const bool Damaged = (Event->response_type & 0x7F) == FDamageEvent;
                 const xcb_rectangle_t Area = reinterpret_cast<const xcb_damage_notify_event_t*>(Event)->area;
                 free(Event);
-                if (Damaged) {
-                    // Rearms the report for the next drawing.
-                    xcb_damage_subtract(FConnection, FDamage, XCB_NONE, XCB_NONE);
-                    xcb_flush(FConnection);
-                    return TScreenArea{Area.x, Area.y, Area.width, Area.height};
-                }
+                if (!Damaged)
+                    continue;
+                // Rearms the report for the next drawing.
+                xcb_damage_subtract(FConnection, FDamage, XCB_NONE, XCB_NONE);
+                xcb_flush(FConnection);
+                const TScreenArea Drawn{Area.x, Area.y, Area.width, Area.height};
+                if (FWatch != TWatch::Changes)
+                    return TDrawing{Time, Drawn};
+                for (const TScreenArea& Place : ChangedPlaces(FShown, Read(Drawn.Left, Drawn.Top, Drawn.Width, Drawn.Height), Drawn))
+                    FChanged.push_back({Time, Place});
+            }
+            if (!FChanged.empty()) {
+                const TDrawing Changed = FChanged.front();
+                FChanged.pop_front();
+                return Changed;
             }
             const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - TClock::now());
             if (Left.count() <= 0)
@@ -157,10 +255,15 @@ public:
     }
 
 private:
+    TWatch FWatch;
     xcb_connection_t* FConnection;
     xcb_window_t FRoot;
     xcb_damage_damage_t FDamage;
     uint8_t FDamageEvent;
+    // What the screen showed at the last drawing that changed it.
+    TPixels FShown;
+    // The places of a drawing not reported yet.
+    std::deque<TDrawing> FChanged;
 };
 
 class TRunner {
@@ -400,8 +503,10 @@ int main(int argc, char** argv)
         else
             Programs.push_back(ParseProgram(Arg));
     }
+    // The compositor's animation of each window it shows or hides would be the last paint of
+    // every opening.
     if (Openings && Wayland)
-        Fail("--openings runs on X11 only");
+        setenv("MUTTER_DEBUG_DISABLE_ANIMATIONS", "1", 1);
     if (Programs.empty() && Openings)
         Programs.push_back(ParseProgram("game=" ZORVAK_GAME));
     if (Programs.empty())
@@ -414,14 +519,15 @@ int main(int argc, char** argv)
         TDesktopSession Session(Wayland ? TDesktop::Mutter : TDesktop::Bare, ScreenWidth, ScreenHeight);
         if (!Session.Start())
             Fail(Session.Error());
-        TWatcher Watcher(Session.Display(), Openings);
+        TWatcher Watcher(Session.Display(), !Openings ? TWatch::Drawings : Wayland ? TWatch::Changes
+                                                                                   : TWatch::Areas);
         TRunner Runner(Session);
         Quiet(Watcher, std::chrono::milliseconds(Wayland ? 1500 : 300));
         if (Openings) {
             for (const TProgram& Program : Programs) {
                 std::printf("%s:\n", Program.Name.c_str());
-                MeasureOpenings({Session.Display(),
-                                 [&](const std::vector<std::string>& Extra) { return Runner.Start(Program, Extra); },
+                MeasureOpenings({Session.Display(), Wayland ? "Wayland (nested mutter, without its window animations)" : "X11 (Xvfb)",
+                                 Wayland, [&](const std::vector<std::string>& Extra) { return Runner.Start(Program, Extra); },
                                  Session.ConfigFolder(), Stop,
                                  [&Watcher](TClock::time_point Deadline) { return Watcher.WaitForDrawing(Deadline); }},
                                 Runs);
