@@ -513,6 +513,42 @@ private slots:
         QTEST(Image.pixelColor(point), "color");
     }
 
+    void tileFacesFollowTheirLook_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("palette") << "palette";
+        QTest::newRow("cell size") << "size 3";
+        QTest::newRow("widget size") << "resize";
+    }
+
+    // Every tile shows one face drawn once; after a change of colours or of the cells' size
+    // the next paint must show a face drawn for them, not the one drawn before.
+    void tileFacesFollowTheirLook()
+    {
+        QFETCH(QString, change);
+        TProbeGame Game;
+        QPalette Colors = TestPalette();
+        Game.setPalette(Colors);
+        PrepareWaiting(Game, 4);
+        Game.grab();
+
+        if (change == "palette") {
+            Colors.setColor(QPalette::Button, QColor(0x33, 0x66, 0x99));
+            Colors.setColor(QPalette::Shadow, QColor(0x99, 0x00, 0x33));
+            Game.setPalette(Colors);
+        } else if (change == "resize") {
+            Game.resize(240, 240);
+        } else {
+            Game.SetSize(3);
+        }
+        const QImage Image = Game.grab().toImage();
+
+        const QRect Tile = Game.CellRect(0, 0);
+        QCOMPARE(Image.pixelColor(Tile.bottomRight()), Colors.color(QPalette::Shadow));
+        QCOMPARE(Image.pixelColor(Tile.topLeft() + QPoint(4, 4)), Colors.color(QPalette::Button));
+        QCOMPARE(Image.pixelColor(Tile.topLeft()), Colors.color(QPalette::Light));
+    }
+
     void tilesShowTheirNumbers()
     {
         TProbeGame Game;
