@@ -182,7 +182,7 @@ void TPuzzleGame::DrawTileFace(QPainter& Painter, const QRect& Rect)
         return;
     }
     const TTileFaceKey Key{Rect.size(), Device.m11(), palette().cacheKey()};
-    if (FTileFace.isNull() || !(Key == FTileFaceKey)) {
+    if (Key != FTileFaceKey) {
         FTileFace = QImage(Pixels.size(), QImage::Format_RGB32);
         QPainter Face(&FTileFace);
         Face.scale(Key.Scale, Key.Scale);

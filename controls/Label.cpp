@@ -126,7 +126,7 @@ QSize TLabel::AdjustedSize(QSize Requested) const
 QRect TLabel::InkArea() const
 {
     const QRect Box(0, 0, Width(), Height());
-    if (FMeasured.Width == Box.width() && FMeasured.Flags == TextFlags() && !FCaption.isEmpty())
+    if (FMeasured.Width == Box.width() && FMeasured.Flags == TextFlags())
         return TextInkRect(FFont, Box, FCaption, FMeasured.Lines);
     return TextInkRect(FFont, Box, TextFlags(), FCaption);
 }

@@ -151,20 +151,16 @@ void TSurface::paintEvent(QPaintEvent* Event)
     for (const TGraphicControl* Control : FControls) {
         if (!Control->Visible() || Control->BoundsRect().isEmpty())
             continue;
-        if (!Control->InkKnown() && Control->LearnsInkWhenDrawn()) {
-            Painter.save();
-            Painter.translate(Client.topLeft() + Control->BoundsRect().topLeft());
-            Control->Paint(Painter);
-            Painter.restore();
-            continue;
-        }
+        // One that learns its ink from this drawing is drawn whole, wherever the ink lies.
+        const bool Learning = !Control->InkKnown() && Control->LearnsInkWhenDrawn();
+        const QRect Ink = Learning ? QRect() : Control->InkRect();
         // A control wholly hidden, by a child window over it for one, is not asked to draw.
-        const QRect Ink = Control->InkRect();
-        if (!Dirty.intersects(Ink.translated(Client.topLeft())))
+        if (!Learning && !Dirty.intersects(Ink.translated(Client.topLeft())))
             continue;
         Painter.save();
         Painter.translate(Client.topLeft() + Control->BoundsRect().topLeft());
-        Painter.setClipRect(Ink.translated(-Control->BoundsRect().topLeft()), Qt::IntersectClip);
+        if (!Learning)
+            Painter.setClipRect(Ink.translated(-Control->BoundsRect().topLeft()), Qt::IntersectClip);
         Control->Paint(Painter);
         Painter.restore();
     }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -215,6 +216,12 @@ std::optional<TScreenArea> StartSettled(const TOpeningsSession& Session, const s
     return Shown;
 }
 
+// The middle of the main window's button in Row, on the screen.
+std::pair<int, int> ButtonMiddle(const TScreenArea& Main, int Row)
+{
+    return {Main.Left + ButtonX, Main.Top + ButtonY + Row * ButtonRows};
+}
+
 void CloseOpened(TPointer& Pointer, const TOpening& Opening, const TScreenArea& Main, const TScreenArea& Opened)
 {
     switch (Opening.CloseAt) {
@@ -232,7 +239,7 @@ bool OpenOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening& Open
     const std::optional<TScreenArea> Main = StartSettled(Session, {}, Game);
     if (!Main)
         return false;
-    const int OpenX = Main->Left + ButtonX, OpenY = Main->Top + ButtonY + Opening.Row * ButtonRows;
+    const auto [OpenX, OpenY] = ButtonMiddle(*Main, Opening.Row);
     // The button's look under the pointer is drawn before the click.
     Pointer.MoveTo(OpenX, OpenY);
     Drawings(Session, 300ms, 5s);
@@ -282,7 +289,8 @@ bool OpenRecordOnce(const TOpeningsSession& Session, TPointer& Pointer, TOpening
     const std::optional<TScreenArea> Main = StartSettled(Session, FrozenClock, Game);
     if (!Main)
         return false;
-    Pointer.MoveTo(Main->Left + ButtonX, Main->Top + ButtonY + Opening.Row * ButtonRows);
+    const auto [OpenX, OpenY] = ButtonMiddle(*Main, Opening.Row);
+    Pointer.MoveTo(OpenX, OpenY);
     Pointer.Click();
     Drawings(Session, 300ms, 5s);
     for (std::size_t Move = 0; Move + 1 < Solution.size(); ++Move)
