@@ -203,8 +203,23 @@ void TDesktopTest::SecondaryWindow(const TSecondary& Which)
     else
         QVERIFY2(!Hidden, qPrintable(QStringLiteral("%1 went behind the main window after a click on it").arg(QString::fromLatin1(Which.Name))));
 
+    // On a busy machine sway may raise the main window later than the wait above: the click
+    // that closes must find the window whole in front.
+    QVERIFY2(TXSession::WaitUntil(InFront),
+             qPrintable(QStringLiteral("%1 is not in front to be closed").arg(QString::fromLatin1(Which.Name))));
     Session.Click(Found.topLeft() + Which.Closer);
-    QVERIFY2(TXSession::WaitUntil([&] { return !FindPanelWindow(Session.Screenshot(), Which.Size).isValid(); }),
+    // Gone, not merely behind the main window: nothing of its face is left beside it.
+    const auto Closed = [&] {
+        const QImage Screen = Session.Screenshot();
+        if (FindPanelWindow(Screen, Which.Size).isValid())
+            return false;
+        for (int Y = Found.top(); Y <= Found.bottom(); ++Y)
+            for (int X = Found.left(); X <= Found.right(); ++X)
+                if (!MainRect().contains(X, Y) && Screen.pixel(X, Y) == FaceRgb)
+                    return false;
+        return true;
+    };
+    QVERIFY2(TXSession::WaitUntil(Closed),
              qPrintable(QStringLiteral("%1 did not close on a click").arg(QString::fromLatin1(Which.Name))));
     ArrowMovesATile();
 }
@@ -213,8 +228,13 @@ void TDesktopTest::SecondaryWindow(const TSecondary& Which)
 void TDesktopTest::ArrowMovesATile()
 {
     Session.MoveMouse(MainRect().bottomRight() + QPoint(40, 40));
-    const QPoint Blank = BlankCell(Shot(BoardArea), 3);
-    QVERIFY2(Blank.x() >= 0, "no 3 x 3 board");
+    // A compositor may still be fading out the window just closed over the board.
+    QPoint Blank;
+    QVERIFY2(TXSession::WaitUntil([&] {
+                 Blank = BlankCell(Shot(BoardArea), 3);
+                 return Blank.x() >= 0;
+             }),
+             "no 3 x 3 board");
     const bool Left = Blank.x() < 2;
     Session.Key(Left ? QStringLiteral("Left") : QStringLiteral("Right"));
     const QPoint Moved = Blank + QPoint(Left ? 1 : -1, 0);
