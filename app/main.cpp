@@ -8,6 +8,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -24,7 +25,18 @@ int main(int argc, char* argv[])
     InstallAccessibility(QStringLiteral("Zorvak"));
     InstallPuzzleGameAccessibility();
 
-    TProgram Program;
-    Program.MainForm.show();
-    return QApplication::exec();
+    int Status = 0;
+    {
+        TProgram Program;
+        Program.MainForm.show();
+        Status = QApplication::exec();
+    }
+    // Qt's Wayland client can hang for ever while it joins its event threads at exit: a read
+    // prepared just as a thread quits is never cancelled, and the other thread waits on it.
+    // The windows are gone and everything is saved by now, so the program ends here.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(Status);
+    }
+    return Status;
 }
