@@ -198,7 +198,7 @@ void TDesktopTest::SecondaryWindow(const TSecondary& Which)
     // sway raises the main window over it: the game shows the modal window again, in its
     // place. Every other desktop keeps it in front.
     if (Session.Desktop() == TDesktop::Sway)
-        QVERIFY2(!Hidden || TXSession::WaitUntil(InFront, 3000),
+        QVERIFY2(!Hidden || TXSession::WaitUntil(InFront),
                  qPrintable(QStringLiteral("%1 stayed behind the main window after a click on it").arg(QString::fromLatin1(Which.Name))));
     else
         QVERIFY2(!Hidden, qPrintable(QStringLiteral("%1 went behind the main window after a click on it").arg(QString::fromLatin1(Which.Name))));
