@@ -382,10 +382,10 @@ bool TMainForm::FormClose()
     if (!SettingsStore)
         return true;
     try {
-        if (WindowPositionsKnown()) {
-            SettingsStore->WriteInteger(PositionSection, "topa", y());
-            SettingsStore->WriteInteger(PositionSection, "lefta", x());
-        }
+        // Both coordinates in one save: a half-stored place would put the window where it
+        // never was.
+        if (WindowPositionsKnown())
+            SettingsStore->WriteGroup({{PositionSection, "topa", y()}, {PositionSection, "lefta", x()}});
     } catch (const EStoreError& Error) {
         // The window closes all the same: a store that stays unwritable, on a full disk or a
         // read-only home, must not keep the player from quitting. Only the position is lost.

@@ -13,7 +13,7 @@ class TPanel;
 class TSettingsStore;
 
 // The record dialog: asks a new record holder for a name, then stores name and time and
-// shows them in the best-players table.
+// shows them in the best-players table. OK closes it; any close stores the record.
 class TZadejForm : public TForm {
     Q_OBJECT
 public:
@@ -36,10 +36,13 @@ public:
     void JetButton1Click();
 
 protected:
+    bool FormClose() override;
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
 
 private:
+    void StoreRecord();
+
     TSettingsStore* SettingsStore;
     TBestForm* BestForm;
 
