@@ -26,6 +26,10 @@ public:
     THelpForm& HelpForm();
     TAboutForm& AboutForm();
 
+    // Ends the game as "Konec" does, whatever is open: the open windows close first, the top
+    // one first, so that the record dialog keeps its record.
+    void End();
+
 private:
     std::unique_ptr<TZadejForm> FZadejForm;
     std::unique_ptr<THelpForm> FHelpForm;

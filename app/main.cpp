@@ -1,11 +1,13 @@
 #include "app/GraphicalSession.h"
 #include "app/Program.h"
+#include "app/QuitSignals.h"
 #include "board/PuzzleGameAccessible.h"
 #include "controls/accessible/Accessibility.h"
 #include "services/Fonts.h"
 #include "services/QtTranslation.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 #include <cstdio>
 
@@ -25,6 +27,10 @@ int main(int argc, char* argv[])
     InstallPuzzleGameAccessibility();
 
     TProgram Program;
+    // The session's end, or a request to end, closes the game as "Konec" does, nothing lost.
+    const TQuitSignals QuitSignals([&Program] { Program.End(); });
+    QObject::connect(&Application, &QGuiApplication::commitDataRequest, &Application,
+                     [&Program](QSessionManager&) { Program.End(); });
     Program.MainForm.show();
     return QApplication::exec();
 }
