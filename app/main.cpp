@@ -17,7 +17,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", Missing.c_str());
         return 1;
     }
+    WatchDisplayConnection();
     QApplication Application(argc, argv);
+    EndDisplayWatch();
     // Ties the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zorvak"));
     InitFonts();

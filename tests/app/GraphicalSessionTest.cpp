@@ -3,9 +3,17 @@
 
 #include "app/GraphicalSession.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// An X display number that no test session takes.
+const int FreeDisplay = 4093;
+
+} // namespace
 
 class TGraphicalSessionTest : public QObject {
     Q_OBJECT
@@ -60,20 +68,37 @@ void TGraphicalSessionTest::realProgram_data()
 {
     QTest::addColumn<QStringList>("Environment");
     QTest::addColumn<bool>("Refused");
-    QTest::newRow("empty environment") << QStringList() << true;
-    QTest::newRow("xcb without DISPLAY") << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")} << true;
-    QTest::newRow("offscreen") << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")} << false;
+    QTest::addColumn<QString>("Said");
+    const QString NoSession = QStringLiteral("graphical session");
+    QTest::newRow("empty environment") << QStringList() << true << NoSession;
+    QTest::newRow("xcb without DISPLAY") << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")} << true << NoSession;
+    QTest::newRow("offscreen") << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")} << false << QString();
+    // No X server listens there (checked below).
+    QTest::newRow("DISPLAY naming no server")
+        << QStringList{QStringLiteral("DISPLAY=:%1").arg(FreeDisplay)} << true
+        << QStringLiteral("cannot reach the display \":%1\" named by DISPLAY").arg(FreeDisplay);
+    QTest::newRow("xcb chosen, DISPLAY naming no server")
+        << QStringList{QStringLiteral("DISPLAY=:%1").arg(FreeDisplay), QStringLiteral("QT_QPA_PLATFORM=xcb")} << true
+        << QStringLiteral("cannot reach the display \":%1\" named by DISPLAY").arg(FreeDisplay);
+    QTest::newRow("WAYLAND_DISPLAY naming no compositor")
+        << QStringList{QStringLiteral("WAYLAND_DISPLAY=zorvak-no-compositor"), QStringLiteral("QT_QPA_PLATFORM=wayland")} << true
+        << QStringLiteral("cannot reach the display \"zorvak-no-compositor\" named by WAYLAND_DISPLAY");
 }
 
 void TGraphicalSessionTest::realProgram()
 {
     QFETCH(QStringList, Environment);
     QFETCH(bool, Refused);
+    QFETCH(QString, Said);
     QTemporaryDir Config;
     QVERIFY(Config.isValid());
     QProcessEnvironment Env;
     for (const QString& Entry : Environment)
         Env.insert(Entry.section(QLatin1Char('='), 0, 0), Entry.section(QLatin1Char('='), 1));
+    if (Env.contains(QStringLiteral("DISPLAY")) && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(FreeDisplay)))
+        QSKIP("an X server listens on the display meant to have none");
+    // A private runtime folder, where no compositor listens.
+    Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Config.path());
     // Only where the game would start: it must not touch the real settings.
     if (!Refused)
         Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config.path());
@@ -92,7 +117,7 @@ void TGraphicalSessionTest::realProgram()
     QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Program.exitCode(), 1);
     QCOMPARE(Error.count('\n'), 1);
-    QVERIFY2(Error.endsWith('\n') && Error.contains("graphical session"), Error.constData());
+    QVERIFY2(Error.endsWith('\n') && Error.contains(Said.toUtf8()), Error.constData());
     QVERIFY(Program.readAllStandardOutput().isEmpty());
 }
 
