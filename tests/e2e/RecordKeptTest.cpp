@@ -82,6 +82,8 @@ void TRecordKeptTest::initTestCase()
 
 quint64 TRecordKeptTest::PlayToTheRecord(TXSession& Session, quint64& Main, const std::function<void()>& Meanwhile)
 {
+    // What a failed case left running goes first.
+    Session.StopProgram();
     if (!FreshStore(Session) || !(Main = KnownShuffle::StartGame(Session)))
         return 0;
     const QPoint At = Session.WindowGeometry(Main).topLeft();
@@ -174,8 +176,8 @@ void TRecordKeptTest::pressHeldWhileTheDialogOpensEnds()
     Bare.Click(Bare.WindowGeometry(Zadej).topLeft() + OkButton);
     QVERIFY(TXSession::WaitUntil([&] { return !Bare.WaitForWindow(QStringLiteral("ZadejForm"), 100); }));
 
-    // No button is held: the window stays where it is while the pointer roams.
-    for (const QPoint Roam : {QPoint(700, 500), QPoint(20, 580), QPoint(400, 300)})
+    // No button is held: the window stays where it is while the pointer roams over it.
+    for (const QPoint Roam : {QPoint(300, 200), QPoint(330, 260), QPoint(400, 300)})
         Bare.MoveMouse(Roam);
     QTest::qWait(300);
     QCOMPARE(Bare.WindowGeometry(Main).topLeft(), At);
