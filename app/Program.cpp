@@ -59,3 +59,10 @@ void TProgram::End()
             break;
     MainForm.Close();
 }
+
+void TProgram::CommitData()
+{
+    if (FZadejForm && FZadejForm->isVisible())
+        FZadejForm->StoreRecord();
+    MainForm.StorePosition();
+}

@@ -7,7 +7,9 @@
 #include "services/QtTranslation.h"
 
 #include <QApplication>
+#if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
+#endif
 
 #include <cstdio>
 
@@ -29,10 +31,13 @@ int main(int argc, char* argv[])
     InstallPuzzleGameAccessibility();
 
     TProgram Program;
-    // The session's end, or a request to end, closes the game as "Konec" does, nothing lost.
+    // A request to end closes the game as "Konec" does, nothing lost; before the session
+    // manager ends a session, what would be lost is stored.
     const TQuitSignals QuitSignals([&Program] { Program.End(); });
+#if QT_CONFIG(sessionmanager)
     QObject::connect(&Application, &QGuiApplication::commitDataRequest, &Application,
-                     [&Program](QSessionManager&) { Program.End(); });
+                     [&Program](QSessionManager&) { Program.CommitData(); });
+#endif
     Program.MainForm.show();
     return QApplication::exec();
 }

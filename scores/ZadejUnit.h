@@ -34,6 +34,9 @@ public:
     std::function<int32_t()> ElapsedSeconds;
 
     void JetButton1Click();
+    // Stores the name as it stands with the finished game's time, as OK does, but leaves the
+    // dialog open. A failure is shown in the error box.
+    void StoreRecord();
 
 protected:
     bool FormClose() override;
@@ -41,8 +44,6 @@ protected:
     void hideEvent(QHideEvent* Event) override;
 
 private:
-    void StoreRecord();
-
     TSettingsStore* SettingsStore;
     TBestForm* BestForm;
 
