@@ -104,8 +104,9 @@ void HoldMessage(QtMsgType Type, const QMessageLogContext& Context, const QStrin
         ::_exit(1);
     }
     // Some other cause: Qt's own words, and its abort.
+    const QtMessageHandler Handler = QtHandler;
     EndDisplayWatch();
-    PassOn(Type, Context.category, Text);
+    Handler(Type, Context, Text);
 }
 
 } // namespace

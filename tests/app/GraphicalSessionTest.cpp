@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 // An X display number that no test session takes.
@@ -80,6 +82,10 @@ void TGraphicalSessionTest::realProgram_data()
     QTest::newRow("xcb chosen, DISPLAY naming no server")
         << QStringList{QStringLiteral("DISPLAY=:%1").arg(FreeDisplay), QStringLiteral("QT_QPA_PLATFORM=xcb")} << true
         << QStringLiteral("cannot reach the display \":%1\" named by DISPLAY").arg(FreeDisplay);
+    // Any other failure is Qt's to tell, with the messages held back until then, and its abort.
+    QTest::newRow("a platform Qt cannot load")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=zorvak-no-platform")} << true
+        << QStringLiteral("Could not find the Qt platform plugin \"zorvak-no-platform\"");
     QTest::newRow("WAYLAND_DISPLAY naming no compositor")
         << QStringList{QStringLiteral("WAYLAND_DISPLAY=zorvak-no-compositor"), QStringLiteral("QT_QPA_PLATFORM=wayland")} << true
         << QStringLiteral("cannot reach the display \"zorvak-no-compositor\" named by WAYLAND_DISPLAY");
@@ -104,6 +110,11 @@ void TGraphicalSessionTest::realProgram()
         Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config.path());
     QProcess Program;
     Program.setProcessEnvironment(Env);
+    // Qt's abort leaves no core file behind.
+    Program.setChildProcessModifier([] {
+        const rlimit NoCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &NoCore);
+    });
     Program.start(QStringLiteral(ZORVAK_PROGRAM), {});
     QVERIFY2(Program.waitForStarted(), qPrintable(Program.errorString()));
     if (!Refused) {
@@ -114,6 +125,11 @@ void TGraphicalSessionTest::realProgram()
     }
     QVERIFY(Program.waitForFinished(10000));
     const QByteArray Error = Program.readAllStandardError();
+    if (Env.value(QStringLiteral("QT_QPA_PLATFORM")) == QLatin1String("zorvak-no-platform")) {
+        QCOMPARE(Program.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(Error.contains(Said.toUtf8()) && Error.contains("no Qt platform plugin could be initialized"), Error.constData());
+        return;
+    }
     QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Program.exitCode(), 1);
     QCOMPARE(Error.count('\n'), 1);
