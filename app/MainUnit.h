@@ -92,6 +92,8 @@ public:
     void KonecButonClick();
     // Stores the position and frees the store; the window closes even when the store fails.
     bool FormClose() override;
+    // Stores the window's position, as closing does; a failure is shown in the error box.
+    void StorePosition();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

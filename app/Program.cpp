@@ -3,6 +3,8 @@
 #include "board/PuzzleGame.h"
 #include "controls/Timer.h"
 
+#include <QApplication>
+
 namespace {
 
 // Closing the main window ends the program, whatever else is shown then.
@@ -48,4 +50,19 @@ TAboutForm& TProgram::AboutForm()
     if (!FAboutForm)
         Secondary(*(FAboutForm = std::make_unique<TAboutForm>(&MainForm)));
     return *FAboutForm;
+}
+
+void TProgram::End()
+{
+    while (QWidget* Open = QApplication::activeModalWidget())
+        if (!Open->close())
+            break;
+    MainForm.Close();
+}
+
+void TProgram::CommitData()
+{
+    if (FZadejForm && FZadejForm->isVisible())
+        FZadejForm->StoreRecord();
+    MainForm.StorePosition();
 }

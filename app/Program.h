@@ -26,6 +26,14 @@ public:
     THelpForm& HelpForm();
     TAboutForm& AboutForm();
 
+    // Ends the game as "Konec" does, whatever is open: the open windows close first, the top
+    // one first, so that the record dialog keeps its record.
+    void End();
+    // The session manager's request before a session may end: what the end would keep is
+    // stored now, the record in an open record dialog and the window's place, and the game
+    // goes on, for the session may not end after all.
+    void CommitData();
+
 private:
     std::unique_ptr<TZadejForm> FZadejForm;
     std::unique_ptr<THelpForm> FHelpForm;

@@ -1,11 +1,15 @@
 #include "app/GraphicalSession.h"
 #include "app/Program.h"
+#include "app/QuitSignals.h"
 #include "board/PuzzleGameAccessible.h"
 #include "controls/accessible/Accessibility.h"
 #include "services/Fonts.h"
 #include "services/QtTranslation.h"
 
 #include <QApplication>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +20,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", Missing.c_str());
         return 1;
     }
+    WatchDisplayConnection();
     QApplication Application(argc, argv);
+    EndDisplayWatch();
     // Ties the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zorvak"));
     InitFonts();
@@ -28,6 +34,13 @@ int main(int argc, char* argv[])
     int Status = 0;
     {
         TProgram Program;
+        // A request to end closes the game as "Konec" does, nothing lost; before the session
+        // manager ends a session, what would be lost is stored.
+        const TQuitSignals QuitSignals([&Program] { Program.End(); });
+#if QT_CONFIG(sessionmanager)
+        QObject::connect(&Application, &QGuiApplication::commitDataRequest, &Application,
+                         [&Program](QSessionManager&) { Program.CommitData(); });
+#endif
         Program.MainForm.show();
         Status = QApplication::exec();
     }

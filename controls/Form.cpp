@@ -78,6 +78,14 @@ void TForm::ShowAgain()
     activateWindow();
 }
 
+bool TForm::event(QEvent* Event)
+{
+    // A modal window opening takes the release that would end a drag.
+    if (Event->type() == QEvent::WindowBlocked)
+        FDragging = false;
+    return TSurface::event(Event);
+}
+
 void TForm::closeEvent(QCloseEvent* Event)
 {
     if (FormClose())

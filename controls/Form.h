@@ -39,6 +39,7 @@ protected:
     virtual bool FormClose() { return true; }
 
     bool MouseOnSurface(QPoint Pos) const override;
+    bool event(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;

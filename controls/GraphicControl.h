@@ -109,6 +109,9 @@ protected:
     virtual void MouseMove(QPoint) {}
     // The last call of a mouse sequence: it may fire a click, whose handler may run a nested loop.
     virtual void MouseUp(Qt::MouseButton, QPoint) {}
+    // Ends a mouse sequence instead of MouseUp: its release will not come, as a modal window
+    // opened or the surface was hidden meanwhile.
+    virtual void MouseCancel() {}
 
 private:
     void SetBoundsRect(const QRect& Value);

@@ -145,6 +145,14 @@ void TJetControl::MouseMove(QPoint Pos)
     SetOver(QRect(0, 0, Width(), Height()).contains(Pos) && HitTest(Pos));
 }
 
+void TJetControl::MouseCancel()
+{
+    if (FPressed) {
+        FPressed = false;
+        Invalidate();
+    }
+}
+
 void TJetControl::MouseUp(Qt::MouseButton, QPoint Pos)
 {
     MouseMove(Pos);

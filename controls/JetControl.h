@@ -58,6 +58,7 @@ protected:
     void MouseDown(Qt::MouseButton Button, QPoint Pos) override;
     void MouseMove(QPoint Pos) override;
     void MouseUp(Qt::MouseButton Button, QPoint Pos) override;
+    void MouseCancel() override;
 
 private:
     const TBitmap& ShapeBitmap() const;

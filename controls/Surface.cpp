@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 TSurface::TSurface(QWidget* Parent, Qt::WindowFlags Flags)
     : QWidget(Parent, Flags)
@@ -285,9 +286,18 @@ void TSurface::leaveEvent(QEvent* Event)
     QWidget::leaveEvent(Event);
 }
 
+bool TSurface::event(QEvent* Event)
+{
+    // Qt hands a blocked window's release to no one: whatever it pressed lets go now.
+    if (Event->type() == QEvent::WindowBlocked)
+        ForgetMouse();
+    return QWidget::event(Event);
+}
+
 void TSurface::ForgetMouse()
 {
-    FCaptured = nullptr;
+    if (FCaptured)
+        std::exchange(FCaptured, nullptr)->MouseCancel();
     FBarePressed = false;
     SetHovered(nullptr);
 }

@@ -42,7 +42,9 @@ public:
     // the count does.
     unsigned LayoutCount() const { return FLayoutCount; }
 
-    // A left press and release on the bare client area, where no graphic control lies.
+    // A left press and release on the bare client area, where no graphic control lies. A press
+    // whose release this surface will not get (a modal window opens over it, or it is hidden)
+    // ends there, clicking nothing.
     std::function<void()> OnClick;
 
 protected:
@@ -55,6 +57,7 @@ protected:
     static QPoint PixelAt(QPointF Position);
 
     void paintEvent(QPaintEvent* Event) override;
+    bool event(QEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;

@@ -96,16 +96,34 @@ void TZadejForm::hideEvent(QHideEvent* Event)
 
 void TZadejForm::JetButton1Click()
 {
-    // Closing first: the dialog goes even when the store fails below.
+    // Closing stores the record.
     Close();
+}
+
+bool TZadejForm::FormClose()
+{
+    // A hidden dialog holds no record. Any close of a shown one keeps the record the player
+    // earned, OK's as well as the desktop's (Alt+F4, a window menu) and the session's end.
+    if (isVisible()) {
+        // Gone first: the error box of a failed store shows without it.
+        hide();
+        StoreRecord();
+    }
+    return true;
+}
+
+void TZadejForm::StoreRecord()
+{
     const TDifficulty* Level = DifficultyOfSize(BoardSize ? BoardSize() : 0);
     if (!Level || !ElapsedSeconds)
         return;
     const int32_t Seconds = ElapsedSeconds();
     const QString Name = Edit1->text();
+    // Name and time in one save: the file never pairs a new name with an old time. When the
+    // save fails, the table keeps showing what the file holds.
     try {
-        SettingsStore->WriteString(DifficultySection, Level->BestNameKey, Name.toStdString());
-        SettingsStore->WriteInteger(DifficultySection, Level->BestTimeKey, Seconds);
+        SettingsStore->WriteGroup({{DifficultySection, Level->BestNameKey, Name.toStdString()},
+                                   {DifficultySection, Level->BestTimeKey, Seconds}});
     } catch (const EStoreError& Error) {
         ShowErrorBox(QString::fromStdString(Error.what()));
         return;

@@ -13,7 +13,7 @@ class TPanel;
 class TSettingsStore;
 
 // The record dialog: asks a new record holder for a name, then stores name and time and
-// shows them in the best-players table.
+// shows them in the best-players table. OK closes it; any close stores the record.
 class TZadejForm : public TForm {
     Q_OBJECT
 public:
@@ -34,8 +34,12 @@ public:
     std::function<int32_t()> ElapsedSeconds;
 
     void JetButton1Click();
+    // Stores the name as it stands with the finished game's time, as OK does, but leaves the
+    // dialog open. A failure is shown in the error box.
+    void StoreRecord();
 
 protected:
+    bool FormClose() override;
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
 

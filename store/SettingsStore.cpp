@@ -71,21 +71,50 @@ int32_t TSettingsStore::ReadInteger(const std::string& Section, const std::strin
 void TSettingsStore::WriteString(const std::string& Section, const std::string& Name,
                                  const std::string& Value)
 {
-    const std::string SetData = "Failed to set data for '" + Name + "'";
+    WriteGroup({{Section, Name, Value}});
+}
+
+void TSettingsStore::WriteInteger(const std::string& Section, const std::string& Name,
+                                  int32_t Value)
+{
+    WriteGroup({{Section, Name, Value}});
+}
+
+namespace {
+
+bool Holds(const TIniText& Text, const TIniText::TLocation& Where, const TStoreValue& Value)
+{
+    return Where.ValueFound && Text.Stored(Where) == TIniText::Escaped(Value.Text);
+}
+
+// The first value that Text does not hold as given; null when it holds them all.
+const TStoreValue* FirstChange(const TIniText& Text, const std::vector<TStoreValue>& Values)
+{
+    for (const TStoreValue& Value : Values)
+        if (!Holds(Text, Text.Locate(Value.Section, Value.Name), Value))
+            return &Value;
+    return nullptr;
+}
+
+} // namespace
+
+void TSettingsStore::WriteGroup(const std::vector<TStoreValue>& Values)
+{
+    if (Values.empty())
+        return;
+    const TStoreValue* Reported = &Values.front();
     bool SectionExisted = false;
+    auto SetData = [&] { return EStoreError("Failed to set data for '" + Reported->Name + "'"); };
     auto Fail = [&] {
-        throw EStoreError(SectionExisted ? SetData : "Failed to create key " + Section);
+        return SectionExisted ? SetData() : EStoreError("Failed to create key " + Reported->Section);
     };
     if (FFileName.empty())
-        Fail();
+        throw Fail();
 
-    // A value already stored needs neither the lock nor a writable folder.
-    {
-        const auto File = Load(TStoreFile(FFileName, TStoreFile::TLook::ByStat));
-        const TIniText::TLocation Where = File->Text.Locate(Section, Name);
-        if (Where.ValueFound && File->Text.Stored(Where) == TIniText::Escaped(Value))
-            return;
-    }
+    // Values already stored need neither the lock nor a writable folder.
+    Reported = FirstChange(Load(TStoreFile(FFileName, TStoreFile::TLook::ByStat))->Text, Values);
+    if (!Reported)
+        return;
 
     TStoreFile::MakeFolders(FFolder);
     TStoreLock Lock(FFileName + ".lock");
@@ -94,28 +123,32 @@ void TSettingsStore::WriteString(const std::string& Section, const std::string& 
         TStoreFile::Recover(Path);
     // What another copy wrote last counts, however its file resembles the one read before.
     const auto File = Load(TStoreFile(Path, TStoreFile::TLook::ByOpening));
-    const TIniText::TLocation Where = File->Text.Locate(Section, Name);
-    SectionExisted = Where.SectionFound;
-    if (File->Status == TStoreFile::TStatus::Unreadable)
-        Fail();
-    if (Lock.State() == TStoreLock::TimedOut)
-        throw EStoreError(SetData);
-    if (Lock.State() != TStoreLock::Locked)
-        Fail();
-
-    const std::string NewData = File->Text.WithValue(Where, Section, Name, Value);
-    if (File->Status == TStoreFile::TStatus::Found && NewData == File->Text.Data())
+    Reported = FirstChange(File->Text, Values);
+    if (!Reported)
         return;
-    if (TStoreFile::Oversized(off_t(NewData.size())))
-        throw EStoreError(SetData);
-    if (!TStoreFile::Replace(Path, NewData))
-        Fail();
+    SectionExisted = File->Text.Locate(Reported->Section, Reported->Name).SectionFound;
+    if (File->Status == TStoreFile::TStatus::Unreadable)
+        throw Fail();
+    if (Lock.State() == TStoreLock::TimedOut)
+        throw SetData();
+    if (Lock.State() != TStoreLock::Locked)
+        throw Fail();
+
+    // Each value goes into the text that holds the ones before it: a later one finds the
+    // section an earlier one made.
+    TIniText Changed;
+    const TIniText* Text = &File->Text;
+    for (const TStoreValue& Value : Values) {
+        const TIniText::TLocation Where = Text->Locate(Value.Section, Value.Name);
+        if (Holds(*Text, Where, Value))
+            continue;
+        Changed = TIniText(Text->WithValue(Where, Value.Section, Value.Name, Value.Text));
+        Text = &Changed;
+    }
+    if (TStoreFile::Oversized(off_t(Text->Data().size())))
+        throw SetData();
+    if (!TStoreFile::Replace(Path, Text->Data()))
+        throw Fail();
     // The new file's time is this moment's, so a copy of it would prove nothing.
     FCache.reset();
-}
-
-void TSettingsStore::WriteInteger(const std::string& Section, const std::string& Name,
-                                  int32_t Value)
-{
-    WriteString(Section, Name, std::to_string(Value));
 }

@@ -4,23 +4,42 @@
 // (its text: IniText.h), in $XDG_CONFIG_HOME (or ~/.config) under the store's name.
 //
 // Each write takes the lock beside the file (StoreLock.h), looks at the file again,
-// replaces the one value and renames a synced temporary file over the old one (over
-// a symlink's final target), keeping the file's owner, mode and line breaks
-// (StoreFile.h): concurrent copies of the game never lose each other's values, the
-// last write wins, and a crash never tears the file. The parsed file is kept while
-// the file on disk keeps its identity, and only once that identity is settled: its
-// modification time older than the read by more than the file system's tick.
+// replaces its values (one, or a group that belongs together) and renames a synced
+// temporary file over the old one (over a symlink's final target), keeping the file's
+// owner, mode and line breaks (StoreFile.h): concurrent copies of the game never lose
+// each other's values, the last write wins, and a crash never tears the file. The
+// parsed file is kept while the file on disk keeps its identity, and only once that
+// identity is settled: its modification time older than the read by more than the file
+// system's tick.
 
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TStoreFile;
 
 class EStoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// One value of a group that is written together; a number is stored as its decimal text.
+struct TStoreValue {
+    TStoreValue(std::string Section, std::string Name, std::string Text)
+        : Section(std::move(Section))
+        , Name(std::move(Name))
+        , Text(std::move(Text))
+    {}
+    TStoreValue(std::string Section, std::string Name, int32_t Number)
+        : TStoreValue(std::move(Section), std::move(Name), std::to_string(Number))
+    {}
+
+    std::string Section;
+    std::string Name;
+    std::string Text;
 };
 
 class TSettingsStore {
@@ -45,6 +64,11 @@ public:
     void WriteString(const std::string& Section, const std::string& Name,
                      const std::string& Value);
     void WriteInteger(const std::string& Section, const std::string& Name, int32_t Value);
+
+    // Writes the values in one replacement of the file under one lock: afterwards the file
+    // holds all of them, or, on an error, it is unchanged. The error is the one that a write
+    // of the first value not yet stored as given would throw on its own.
+    void WriteGroup(const std::vector<TStoreValue>& Values);
 
     // Full path of the file; empty when no home folder could be found.
     const std::string& FileName() const { return FFileName; }

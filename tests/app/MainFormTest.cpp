@@ -3,6 +3,8 @@
 
 #include "AppTestSupport.h"
 
+#include "controls/Edit.h"
+
 namespace {
 
 // Runs the steps of a test row: "new", "pause", "tick <n>", "easy", "medium", "hard",
@@ -60,6 +62,8 @@ private slots:
     void titleStripDrags();
     void closingStoresThePosition_data();
     void closingStoresThePosition();
+    void sessionEndKeepsRecordAndPlace_data();
+    void sessionEndKeepsRecordAndPlace();
     void storeFailures_data();
     void storeFailures();
 };
@@ -414,6 +418,47 @@ void TMainFormTest::closingStoresThePosition()
     }
     TRun Next(Store);
     QTEST(Next.Main->pos(), "NextStart");
+}
+
+void TMainFormTest::sessionEndKeepsRecordAndPlace_data()
+{
+    QTest::addColumn<bool>("Ending");
+    QTest::newRow("a request to end (SIGTERM)") << true;
+    QTest::newRow("the session manager's request to save") << false;
+}
+
+// With the record dialog open and the window moved, the session ends or may end: the record
+// and the place are stored. A request to end closes every window; a request to save leaves
+// the game as it is, and OK later stores the name as it then stands.
+void TMainFormTest::sessionEndKeepsRecordAndPlace()
+{
+    QFETCH(bool, Ending);
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    Run.Main->move(310, 240);
+    Run.Click(Run.Main->NovaButon);
+    Run.Tick(42);
+    TZadejForm& Zadej = Run.Program->ZadejForm();
+    bool StillOpen = false;
+    bool MainOpen = false;
+    const TRun::TModal Seen = Run.WhileModal(
+        &Zadej, [&] { Run.Solve(); }, [&] {
+        Zadej.Edit1->setText(QStringLiteral("Eva"));
+        Ending ? Run.Program->End() : Run.Program->CommitData();
+        StillOpen = Zadej.isVisible();
+        MainOpen = Run.Main->isVisible();
+        if (StillOpen)
+            Zadej.Edit1->setText(QStringLiteral("Eva Nová")); });
+    QVERIFY(Seen.Shown);
+    QCOMPARE(StillOpen, !Ending);
+    QCOMPARE(MainOpen, !Ending);
+    QCOMPARE(Run.Errors, QStringList());
+    QCOMPARE(Run.Stored("OPTIONS", "topa"), 240);
+    QCOMPARE(Run.Stored("OPTIONS", "lefta"), 310);
+    QCOMPARE(Run.Stored("options", "bestSi"), 42);
+    QCOMPARE(QString::fromStdString(TSettingsStore("zorvak.ini").ReadString("options", "bestS", "?")),
+             Ending ? QStringLiteral("Eva") : QStringLiteral("Eva Nová"));
+    QCOMPARE(Run.Program->BestForm.StredniNLabel->Caption(), Ending ? QStringLiteral("Eva") : QStringLiteral("Eva Nová"));
 }
 
 // A store error ends the handler at the failing call and shows the error box; the window

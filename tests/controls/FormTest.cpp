@@ -48,6 +48,8 @@ private slots:
     void closeHookMayKeepWindowOpen();
     void titleStripDrags_data();
     void titleStripDrags();
+    void aPressWhoseReleaseIsLostEnds_data();
+    void aPressWhoseReleaseIsLostEnds();
     void withParentItIsTheParentsDialog();
     void stripWithinReach_data();
     void stripWithinReach();
@@ -199,6 +201,74 @@ void TFormTest::titleStripDrags()
     MouseMove(&Form, PressAt);
     MouseClick(&Form, PressAt);
     QCOMPARE(Clicks, ButtonClicks);
+}
+
+void TFormTest::aPressWhoseReleaseIsLostEnds_data()
+{
+    QTest::addColumn<QPoint>("PressAt");
+    QTest::addColumn<QString>("Meanwhile");
+    for (const char* Meanwhile : {"a modal window opens", "the window is hidden"}) {
+        QTest::addRow("title strip, %s", Meanwhile) << QPoint(50, 10) << Meanwhile;
+        QTest::addRow("button, %s", Meanwhile) << QPoint(40, 52) << Meanwhile;
+    }
+}
+
+// A press whose release goes elsewhere (a modal window that opened meanwhile takes it, or the
+// window was hidden) ends there: the window follows no pointer without a button held, the
+// pressed button shows up again and clicks nothing, and the next click reaches the button
+// under it.
+void TFormTest::aPressWhoseReleaseIsLostEnds()
+{
+    QFETCH(QPoint, PressAt);
+    QFETCH(QString, Meanwhile);
+    TForm Form;
+    Form.SetClientSize(333, 281);
+    Form.SetTitleStripHeight(22);
+    Form.move(200, 126);
+    const QImage Up = CornerPicture(ButtonSize, UpColour);
+    const QImage Down = CornerPicture(ButtonSize, DownColour);
+    auto AddButton = [&](int Top, int& Clicks) {
+        auto* Button = new TJetButton(&Form);
+        Button->SetBitmapUp(Up);
+        Button->SetBitmapDown(Down);
+        Button->SetBounds(0, Top, 0, 0);
+        Button->OnClick = [&Clicks] { ++Clicks; };
+        return Button;
+    };
+    int HeldClicks = 0, OtherClicks = 0;
+    AddButton(40, HeldClicks);
+    AddButton(232, OtherClicks);
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    const QPoint Start = Form.pos();
+    const QPoint Released = PressAt + QPoint(30, 10);
+
+    MousePress(&Form, PressAt);
+    if (Meanwhile == "a modal window opens") {
+        TForm Modal(&Form);
+        Modal.SetClientSize(100, 50);
+        Modal.move(500, 400);
+        QTimer::singleShot(0, &Modal, [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(&Modal));
+            MouseMove(&Form, Released);
+            MouseRelease(&Form, Released);
+            Modal.Close();
+        });
+        QVERIFY(RunModal(Modal));
+    } else {
+        Form.hide();
+        MouseRelease(&Form, Released);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    }
+    QCOMPARE(Grab(&Form).pixel(10, 45), Up.pixel(10, 5));
+
+    MouseMove(&Form, Released + QPoint(40, 40));
+    QCOMPARE(Form.pos(), Start);
+    MouseMove(&Form, QPoint(40, 244));
+    MouseClick(&Form, QPoint(40, 244));
+    QCOMPARE(OtherClicks, 1);
+    QCOMPARE(HeldClicks, 0);
 }
 
 // A window with a parent is that window's dialog, a top-level window the window system keeps

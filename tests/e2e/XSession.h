@@ -55,6 +55,8 @@ public:
     // FAKETIME for libfaketime, say). The program's output is kept for Output().
     bool StartProgram(const QString& Program, const QProcessEnvironment& Extra = {});
     bool ProgramRunning() const;
+    // The program's process id, for signals; 0 when it does not run.
+    qint64 ProgramId() const { return FProgram.processId(); }
     // Ends the program, leaving the display and desktop for the next one.
     void StopProgram();
     // Waits for the program to end by itself; false if it is still running after the timeout.

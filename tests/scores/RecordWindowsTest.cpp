@@ -9,10 +9,14 @@
 #include "services/Fonts.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 
 #include <csignal>
 #include <map>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +46,28 @@ public:
 private:
     rlimit FOld{};
     void (*FOldSignal)(int) = nullptr;
+};
+
+// The store's write lock held as another copy of the game holds it: a flock belongs to an
+// open file, not to a process.
+class TLockHolder {
+public:
+    explicit TLockHolder(const QString& Path)
+        : FFd(::open(Path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (FFd >= 0)
+            ::flock(FFd, LOCK_EX);
+    }
+    ~TLockHolder()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TLockHolder(const TLockHolder&) = delete;
+    TLockHolder& operator=(const TLockHolder&) = delete;
+
+private:
+    int FFd;
 };
 
 // Table with one row replaced.
@@ -115,6 +141,8 @@ private slots:
     void sizeWithoutRowStoresNothing();
     void keysNeitherConfirmNorClose_data();
     void keysNeitherConfirmNorClose();
+    void desktopCloseKeepsTheRecord_data();
+    void desktopCloseKeepsTheRecord();
     void firstRecordReplacesTheNameAsTyped();
     void laterRecordKeepsNameCaretAndSelection_data();
     void laterRecordKeepsNameCaretAndSelection();
@@ -274,17 +302,60 @@ void TRecordWindowsTest::keysNeitherConfirmNorClose()
     Run.Seconds = 10;
     bool StillOpen = false;
     QWidget* Focus = nullptr;
+    QStringList TableWhileOpen;
+    QByteArray StoredWhileOpen;
     QVERIFY(WhileShown(Run.Zadej, [&] {
         QTest::keyClick(Run.Zadej.windowHandle(), Key);
         StillOpen = Run.Zadej.isVisible();
         Focus = QApplication::focusWidget();
-        // Any close but OK: the window system's own.
+        TableWhileOpen = Run.Table();
+        StoredWhileOpen = FFolder->IniBytes();
     }));
     QVERIFY(StillOpen);
     QCOMPARE(Focus, Run.Zadej.Edit1);
     QCOMPARE(Run.Zadej.Edit1->text(), Anonym);
-    QCOMPARE(Run.Table(), InitialTable);
-    QCOMPARE(FFolder->IniBytes(), QByteArray());
+    QCOMPARE(TableWhileOpen, InitialTable);
+    QCOMPARE(StoredWhileOpen, QByteArray());
+}
+
+void TRecordWindowsTest::desktopCloseKeepsTheRecord_data()
+{
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<QString>("Stored");
+    QTest::newRow("the name typed") << "Jana"
+                                    << "Jana";
+    QTest::newRow("nothing typed: the default name") << QString() << Anonym;
+    QTest::newRow("the name box emptied") << ""
+                                          << "";
+}
+
+// The dialog has no close button, but the desktop closes it (Alt+F4, a window menu, a
+// taskbar): that does what OK does, once.
+void TRecordWindowsTest::desktopCloseKeepsTheRecord()
+{
+    QFETCH(QString, Typed);
+    QFETCH(QString, Stored);
+    TRecordRun Run;
+    Run.Size = 5;
+    Run.Seconds = 77;
+    bool Closed = false;
+    QVERIFY(WhileShown(Run.Zadej, [&] {
+        if (!Typed.isNull())
+            Run.Zadej.Edit1->setText(Typed);
+        QCloseEvent Close;
+        QCoreApplication::sendEvent(Run.Zadej.windowHandle(), &Close);
+        Closed = !Run.Zadej.isVisible();
+    }));
+    QVERIFY(Closed);
+    QCOMPARE(FFolder->Errors, QStringList());
+    QCOMPARE(Run.Table(), WithRow(5, Stored, "77"));
+    QCOMPARE(StoredName(5), Stored);
+    QCOMPARE(StoredTime(5), 77);
+
+    // Closed again while hidden, it holds no record.
+    Run.Seconds = 12;
+    Run.Zadej.Close();
+    QCOMPARE(StoredTime(5), 77);
 }
 
 // ---- The name box ---------------------------------------------------------------------------
@@ -382,8 +453,11 @@ void TRecordWindowsTest::failedWritesAtOk_data()
         << "Failed to create key options." << false;
     QTest::newRow("no room for the name") << "full"
                                           << "Failed to set data for 'BestS'" << false;
-    QTest::newRow("no room for the time") << "room for the name"
-                                          << "Failed to set data for 'BestSi'" << true;
+    // Name and time are one save: room for the name alone stores neither.
+    QTest::newRow("room for the name alone") << "room for the name"
+                                             << "Failed to set data for 'BestS'" << false;
+    QTest::newRow("another copy holds the lock") << "lock"
+                                                 << "Failed to set data for 'BestS'" << false;
 }
 
 void TRecordWindowsTest::failedWritesAtOk()
@@ -394,6 +468,7 @@ void TRecordWindowsTest::failedWritesAtOk()
 
     const QByteArray Before = "[options]\nobtiz=4\n";
     qsizetype Cap = 0;
+    std::unique_ptr<TLockHolder> Holder;
     if (Spoil == "folder") {
         QVERIFY(QDir().mkpath(FFolder->IniPath()));
     } else if (Spoil == "file") {
@@ -404,7 +479,10 @@ void TRecordWindowsTest::failedWritesAtOk()
         QFile File(FFolder->IniPath());
         QVERIFY(File.open(QIODevice::WriteOnly));
         File.write(Before);
-        Cap = Before.size() + (Spoil == "full" ? 0 : QByteArray("BestS=Jana\n").size());
+        if (Spoil == "lock")
+            Holder = std::make_unique<TLockHolder>(FFolder->IniPath() + ".lock");
+        else
+            Cap = Before.size() + (Spoil == "full" ? 0 : QByteArray("BestS=Jana\n").size());
     }
 
     std::unique_ptr<TRecordRun> Run = std::make_unique<TRecordRun>();
@@ -424,10 +502,11 @@ void TRecordWindowsTest::failedWritesAtOk()
     QCOMPARE(Run->Table(), InitialTable);
     Run.reset();
 
+    Holder.reset();
     QCOMPARE(StoredName(4), NameStored ? QString("Jana") : QString("<none>"));
     QCOMPARE(StoredTime(4), -12345);
-    if (Cap > 0)
-        QVERIFY(FFolder->IniBytes().startsWith(Before));
+    if (Spoil != "folder" && Spoil != "file")
+        QCOMPARE(FFolder->IniBytes(), Before);
 }
 
 // ---- The best-players window ------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1141,6 +1142,129 @@ private slots:
         Holder.Release();
         Store.WriteInteger(Section.toStdString(), Name.toStdString(), 5);
         QCOMPARE(Store.ReadInteger(Section.toStdString(), Name.toStdString(), 3), 5);
+    }
+
+    void groupIsWrittenInOneReplacement_data()
+    {
+        QTest::addColumn<QByteArray>("Before");
+        QTest::addColumn<QByteArray>("After");
+        QTest::newRow("new section for both")
+            << QByteArray("; mine\r\n")
+            << QByteArray("; mine\r\n\r\n[options]\r\nBestS=Jana\r\nBestSi=321\r\n");
+        QTest::newRow("one replaced, one added")
+            << QByteArray("[options]\nbests=Eva\nobtiz=4\n")
+            << QByteArray("[options]\nbests=Jana\nobtiz=4\nBestSi=321\n");
+        QTest::newRow("the name already stored")
+            << QByteArray("[OPTIONS]\nBestS=Jana\nBestSi=42\n")
+            << QByteArray("[OPTIONS]\nBestS=Jana\nBestSi=321\n");
+    }
+
+    // Both values, into the text as it stands under the lock: the time finds the section the
+    // name made, and what another copy wrote meanwhile stays.
+    void groupIsWrittenInOneReplacement()
+    {
+        QFETCH(QByteArray, Before);
+        QFETCH(QByteArray, After);
+        SetIni(Before.toStdString());
+        TSettingsStore Store(StoreName);
+        Store.WriteGroup({{"options", "BestS", "Jana"}, {"options", "BestSi", 321}});
+        QCOMPARE(FileBytes(IniPath()), After.toStdString());
+        QCOMPARE(Store.ReadString("options", "bestS", "?"), std::string("Jana"));
+        QCOMPARE(Store.ReadInteger("options", "bestSi", 0), 321);
+    }
+
+    void groupFailsWholeAgainstAHeldLock_data()
+    {
+        QTest::addColumn<QByteArray>("Before");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("nothing stored yet") << QByteArray("[options]\nobtiz=4\n") << "Failed to set data for 'BestS'";
+        QTest::newRow("no section yet") << QByteArray("; mine\n") << "Failed to set data for 'BestS'";
+        QTest::newRow("the name already stored")
+            << QByteArray("[options]\nBestS=Jana\n") << "Failed to set data for 'BestSi'";
+        QTest::newRow("both already stored") << QByteArray("[options]\nBestS=Jana\nBestSi=321\n") << "<nothing thrown>";
+    }
+
+    // Another copy keeps the lock past the wait: neither value is stored, and the error is
+    // that of the first value the group would have changed. Once the lock is free, both go in.
+    void groupFailsWholeAgainstAHeldLock()
+    {
+        QFETCH(QByteArray, Before);
+        QFETCH(QString, Message);
+        SetIni(Before.toStdString());
+        TSettingsStore Store(StoreName);
+        const std::vector<TStoreValue> Record{{"options", "BestS", "Jana"}, {"options", "BestSi", 321}};
+        TLockHolder Holder(IniPath() + ".lock");
+        QVERIFY(Holder.Locked());
+        const std::string Error = Thrown([&] { Store.WriteGroup(Record); });
+        QVERIFY(Holder.StillHolding());
+        QCOMPARE(QString::fromStdString(Error), Message);
+        QCOMPARE(FileBytes(IniPath()), Before.toStdString());
+
+        Holder.Release();
+        Store.WriteGroup(Record);
+        QCOMPARE(Store.ReadString("options", "bestS", "?"), std::string("Jana"));
+        QCOMPARE(Store.ReadInteger("options", "bestSi", 0), 321);
+    }
+
+    void recordOnAFullFileSystem_data()
+    {
+        // Pages left free beside the file; the record's name and time written one at a time or
+        // together; the error, and which of the two the file holds afterwards.
+        QTest::addColumn<int>("FreePages");
+        QTest::addColumn<bool>("Together");
+        QTest::addColumn<QString>("Message");
+        QTest::addColumn<bool>("NameStored");
+        QTest::addColumn<bool>("TimeStored");
+        QTest::newRow("one at a time, the second finds no room")
+            << 2 << false << "Failed to set data for 'BestSi'" << true << false;
+        QTest::newRow("together, room for the whole") << 2 << true << "<nothing thrown>" << true << true;
+        QTest::newRow("together, no room") << 1 << true << "Failed to set data for 'BestS'" << false << false;
+    }
+
+    // A tmpfs filled up but for a few pages. The file takes one page, and the name pushes it
+    // into a second one: a replacement with the name alone fits beside the old file, but once
+    // that old page is freed, the one with the time too no longer fits beside its successor.
+    // A group needs only the room of the final file.
+    void recordOnAFullFileSystem()
+    {
+        QFETCH(int, FreePages);
+        QFETCH(bool, Together);
+        QFETCH(QString, Message);
+        QFETCH(bool, NameStored);
+        QFETCH(bool, TimeStored);
+        const QString Mounted = FTemp->path() + "/full";
+        TScratchMount Mount(Mounted);
+        if (MISSING(Mount.Mounted(), "mounting a scratch file system is not allowed here"))
+            return;
+        qputenv("XDG_CONFIG_HOME", (Mounted + "/config").toUtf8());
+        const auto Page = size_t(::sysconf(_SC_PAGESIZE));
+        const std::string Options = "[options]\nobtiz=4\n";
+        const std::string Before = "; " + std::string(Page - 8 - Options.size(), '-') + "\n" + Options;
+        const std::string Name = "Jana", NameLine = "BestS=" + Name + "\n", TimeLine = "BestSi=321\n";
+        QCOMPARE(Before.size(), Page - 5);
+        QCOMPARE((Before.size() + NameLine.size() + TimeLine.size() + Page - 1) / Page, size_t(2));
+
+        TSettingsStore Store(StoreName);
+        SetFileBytes(QString::fromStdString(Store.FileName()), Before);
+        struct statvfs Room = {};
+        QVERIFY(::statvfs(Mounted.toLocal8Bit().constData(), &Room) == 0);
+        QCOMPARE(size_t(Room.f_frsize), Page);
+        const size_t Filler = (size_t(Room.f_bavail) - size_t(FreePages)) * Page;
+        SetFileBytes(Mounted + "/filler", std::string(Filler, 'f'));
+        QCOMPARE(QFileInfo(Mounted + "/filler").size(), qint64(Filler));
+
+        const std::string Error = Thrown([&] {
+            if (Together) {
+                Store.WriteGroup({{"options", "BestS", Name}, {"options", "BestSi", 321}});
+            } else {
+                Store.WriteString("options", "BestS", Name);
+                Store.WriteInteger("options", "BestSi", 321);
+            }
+        });
+        QCOMPARE(QString::fromStdString(Error), Message);
+        const std::string After = FileBytes(QString::fromStdString(Store.FileName()));
+        QCOMPARE(After, Before + (NameStored ? NameLine : "") + (TimeStored ? TimeLine : ""));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(Store.FileName()) + ".tmp"));
     }
 
     void unchangedValuesNeedNoLock_data()
