@@ -21,6 +21,11 @@ bool RaisesBlockedWindows()
             || qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("sway"), Qt::CaseInsensitive));
 }
 
+// How often a modal window shows itself again while the keyboard stays on a window it
+// blocks, and how long it first waits for the compositor's answer (doubled each time).
+constexpr int ShowAgainLimit = 4;
+constexpr int RecheckMs = 250;
+
 } // namespace
 
 TForm::TForm(QWidget* Parent)
@@ -45,15 +50,32 @@ void TForm::ShowModal()
         return;
     // Where the compositor leaves the game looking frozen, the window comes back in front as
     // soon as the keyboard goes to a window it blocks: mapped anew, with the keyboard.
+    // sway gives the main window the keyboard as soon as the pointer enters it, and may handle
+    // the press of a click there only once this window is back: it raises the main window again.
+    // Qt's Wayland client then reports no change of focus, as the keyboard went back within one
+    // round trip to the window it had. So the window looks again a little later, and later
+    // still, for as long as the keyboard stays on a window it blocks.
     QMetaObject::Connection Watch;
-    if (RaisesBlockedWindows())
-        Watch = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Focus) {
-            if (Blocks(Focus) && !FShowingAgain)
-                QTimer::singleShot(0, this, [this] {
-                    if (Blocks(QGuiApplication::focusWindow()))
-                        ShowAgain();
-                });
+    QTimer Recheck;
+    Recheck.setSingleShot(true);
+    int ShownAgain = 0;
+    if (RaisesBlockedWindows()) {
+        connect(&Recheck, &QTimer::timeout, this, [&] {
+            if (!Blocks(QGuiApplication::focusWindow()))
+                return;
+            ShowAgain();
+            if (++ShownAgain < ShowAgainLimit)
+                Recheck.start(RecheckMs << (ShownAgain - 1));
         });
+        Watch = connect(qApp, &QGuiApplication::focusWindowChanged, this, [&](QWindow* Focus) {
+            if (Focus == windowHandle()) {
+                Recheck.stop();
+            } else if (Blocks(Focus) && !FShowingAgain) {
+                ShownAgain = 0;
+                Recheck.start(0);
+            }
+        });
+    }
     QEventLoop Loop;
     FModalLoop = &Loop;
     Loop.exec(QEventLoop::DialogExec);
