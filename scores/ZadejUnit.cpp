@@ -13,6 +13,9 @@
 #include "services/Fonts.h"
 #include "store/SettingsStore.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <limits>
 
 TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
@@ -26,7 +29,6 @@ TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
     setWindowRole(QStringLiteral("ZadejForm"));
     // What a screen reader says.
     setAccessibleName(QStringLiteral("Blahopřejeme !"));
-    move(290, 193);
     SetClientSize(289, 145);
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));
 
@@ -67,6 +69,9 @@ TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
 
 void TZadejForm::showEvent(QShowEvent* Event)
 {
+    // A fixed place on the screen the player plays on, that of the window it belongs to.
+    const QScreen* Desktop = parentWidget() ? ScreenOf(parentWidget()->window()) : QGuiApplication::primaryScreen();
+    move((Desktop ? Desktop->geometry().topLeft() : QPoint()) + QPoint(290, 193));
     TForm::showEvent(Event);
     Edit1->setFocus(Qt::ActiveWindowFocusReason);
     if (!FShownBefore) {

@@ -1,0 +1,196 @@
+#include "controls/WindowSystem.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Follows one window's screen and scale; goes with the window.
+class TScaleKeeper : public QObject {
+public:
+    explicit TScaleKeeper(QWidget* Window)
+        : QObject(Window)
+        , FWindow(Window)
+    {
+        Window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == FWindow && ScaleMayHaveChanged(Event->type()) && !FPending) {
+            // After Qt has taken in the new screen and scale, in whichever order it tells them.
+            FPending = true;
+            QTimer::singleShot(0, this, [this] { Restore(); });
+        }
+        return false;
+    }
+
+private:
+    static bool ScaleMayHaveChanged(QEvent::Type Type)
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        if (Type == QEvent::DevicePixelRatioChange)
+            return true;
+#endif
+        return Type == QEvent::ScreenChangeInternal;
+    }
+
+    void Restore()
+    {
+        FPending = false;
+        QWindow* Handle = FWindow->windowHandle();
+        if (!Handle || !FWindow->isVisible())
+            return;
+        const QSize Fixed = FWindow->minimumSize();
+        // Asked again even where Qt believes the window has that size: the window system's
+        // window may still have the pixels of the former scale.
+        if (Fixed == FWindow->maximumSize() && !Fixed.isEmpty())
+            Handle->resize(Fixed);
+        FWindow->update();
+    }
+
+    QWidget* FWindow;
+    bool FPending = false;
+};
+
+} // namespace
+
+bool WindowPositionsKnown()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+QScreen* ScreenOf(const QWidget* Window)
+{
+    if (!WindowPositionsKnown())
+        return Window->screen();
+    const QRect Frame = Window->frameGeometry();
+    if (QScreen* Under = QGuiApplication::screenAt(Frame.center()))
+        return Under;
+    // Off every screen: the nearest, measured from the window's middle.
+    QScreen* Nearest = QGuiApplication::primaryScreen();
+    qint64 Best = -1;
+    for (QScreen* Screen : QGuiApplication::screens()) {
+        const QRect Area = Screen->geometry();
+        const QPoint Closest(std::clamp(Frame.center().x(), Area.left(), Area.right()),
+                             std::clamp(Frame.center().y(), Area.top(), Area.bottom()));
+        const QPoint Gap = Closest - Frame.center();
+        const qint64 Distance = qint64(Gap.x()) * Gap.x() + qint64(Gap.y()) * Gap.y();
+        if (Best < 0 || Distance < Best) {
+            Best = Distance;
+            Nearest = Screen;
+        }
+    }
+    return Nearest;
+}
+
+QRect TScreenArea::DeviceArea() const
+{
+    return QRect(Area.topLeft(), QSize(qRound(Area.width() * Scale), qRound(Area.height() * Scale)));
+}
+
+QPointF TScreenArea::ToDevice(QPointF Point) const
+{
+    return (Point - Area.topLeft()) * Scale + Area.topLeft();
+}
+
+QPointF TScreenArea::FromDevice(QPointF Point) const
+{
+    return (Point - Area.topLeft()) / Scale + Area.topLeft();
+}
+
+TScreenArea AreaOf(const QScreen* Screen)
+{
+    return {Screen->geometry(), Screen->devicePixelRatio()};
+}
+
+QList<TScreenArea> ScreenAreas()
+{
+    QList<TScreenArea> Areas;
+    const QScreen* Primary = QGuiApplication::primaryScreen();
+    for (const QScreen* Screen : QGuiApplication::screens()) {
+        const TScreenArea Area = AreaOf(Screen);
+        if (Screen == Primary)
+            Areas.prepend(Area);
+        else
+            Areas.append(Area);
+    }
+    return Areas;
+}
+
+namespace {
+
+const TScreenArea* Holding(QPoint Point, const QList<TScreenArea>& Screens, bool Device)
+{
+    for (const TScreenArea& Screen : Screens)
+        if ((Device ? Screen.DeviceArea() : Screen.Area).contains(Point))
+            return &Screen;
+    return nullptr;
+}
+
+QPoint Floor(QPointF Point)
+{
+    return QPoint(int(std::floor(Point.x())), int(std::floor(Point.y())));
+}
+
+} // namespace
+
+bool StripWithinReach(const QRect& Strip, const QList<TScreenArea>& Screens)
+{
+    if (Screens.isEmpty())
+        return false;
+    const TScreenArea* Placing = Holding(Strip.topLeft(), Screens, false);
+    if (!Placing)
+        Placing = &Screens.first();
+    const QRect Device(Placing->ToDevice(Strip.topLeft()).toPoint(),
+                       QSize(qRound(Strip.width() * Placing->Scale), qRound(Strip.height() * Placing->Scale)));
+    // On a screen of another scale the window would be drawn at the wrong one, and across a
+    // gap that no pointer crosses.
+    return std::any_of(Screens.begin(), Screens.end(), [&](const TScreenArea& Screen) {
+        return qFuzzyCompare(Screen.Scale, Placing->Scale) && Screen.DeviceArea().intersects(Device);
+    });
+}
+
+QPoint DevicePoint(QPointF Point, const QList<TScreenArea>& Screens, const TScreenArea& Fallback)
+{
+    const TScreenArea* Screen = Holding(Floor(Point), Screens, false);
+    return Floor((Screen ? *Screen : Fallback).ToDevice(Point) + QPointF(0.5, 0.5));
+}
+
+QPoint LogicalPoint(QPoint Point, const QList<TScreenArea>& Screens, const TScreenArea& Fallback)
+{
+    const TScreenArea* Screen = Holding(Point, Screens, true);
+    return (Screen ? *Screen : Fallback).FromDevice(Point).toPoint();
+}
+
+void KeepSizeAcrossScales(QWidget* Window)
+{
+    new TScaleKeeper(Window);
+}
+
+qreal WindowSystemScale(const QScreen* Screen)
+{
+    bool Valid = false;
+    qreal Scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&Valid);
+    if (!Valid || Scale <= 0)
+        Scale = 1;
+    // "name=factor;..." or one factor a screen, in the screens' order.
+    const QStringList Entries = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (qsizetype I = 0; I < Entries.size(); ++I) {
+        const qsizetype Equals = Entries[I].indexOf(QLatin1Char('='));
+        const bool Ours = Equals < 0 ? QGuiApplication::screens().value(I) == Screen
+                                     : Screen && Entries[I].left(Equals) == Screen->name();
+        const qreal Factor = Entries[I].mid(Equals + 1).toDouble(&Valid);
+        if (Ours && Valid && Factor > 0)
+            Scale *= Factor;
+    }
+    return Scale;
+}
