@@ -108,7 +108,7 @@ void TForm::mousePressEvent(QMouseEvent* Event)
     Event->accept();
     if (Event->button() != Qt::LeftButton || FDragging)
         return;
-    if (windowHandle() && windowHandle()->startSystemMove())
+    if (StartSystemMove(this))
         return;
     FDragging = true;
     // In the window system's pixels: Qt's own jump where screens of different scales meet.

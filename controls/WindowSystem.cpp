@@ -19,16 +19,32 @@ public:
         : QObject(Window)
         , FWindow(Window)
     {
+        setObjectName(Name());
         Window->installEventFilter(this);
     }
+
+    static TScaleKeeper* Of(const QWidget* Window)
+    {
+        return static_cast<TScaleKeeper*>(Window->findChild<QObject*>(Name(), Qt::FindDirectChildrenOnly));
+    }
+    static QString Name() { return QStringLiteral("TScaleKeeper"); }
+
+    // The window manager moves the window from now until the pointer is seen again.
+    void NoteSystemMove() { FSystemMove = true; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Watched == FWindow && ScaleMayHaveChanged(Event->type()) && !FPending) {
-            // After Qt has taken in the new screen and scale, in whichever order it tells them.
-            FPending = true;
-            QTimer::singleShot(0, this, [this] { Restore(); });
+        if (Watched != FWindow)
+            return false;
+        // Shown, the window has the size of its scale; later changes follow.
+        if (Event->type() == QEvent::Show && !FPending && FWindow->windowHandle())
+            FRatio = FWindow->windowHandle()->devicePixelRatio();
+        if (ScaleMayHaveChanged(Event->type()))
+            RestoreSoon();
+        if (FSystemMove && SystemMoveOver(Event->type())) {
+            FSystemMove = false;
+            RestoreSoon();
         }
         return false;
     }
@@ -43,22 +59,62 @@ private:
         return Type == QEvent::ScreenChangeInternal;
     }
 
+    static bool SystemMoveOver(QEvent::Type Type)
+    {
+        switch (Type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Enter:
+        case QEvent::Hide:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void RestoreSoon()
+    {
+        // After Qt has taken in the new screen and scale, in whichever order it tells them.
+        if (!FPending)
+            QTimer::singleShot(0, this, [this] { Restore(); });
+        FPending = true;
+    }
+
     void Restore()
     {
         FPending = false;
         QWindow* Handle = FWindow->windowHandle();
         if (!Handle || !FWindow->isVisible())
             return;
+        // A move to a screen of the same scale changes nothing.
+        const qreal Ratio = Handle->devicePixelRatio();
+        if (Ratio == FRatio)
+            return;
         const QSize Fixed = FWindow->minimumSize();
-        // Asked again even where Qt believes the window has that size: the window system's
-        // window may still have the pixels of the former scale.
-        if (Fixed == FWindow->maximumSize() && !Fixed.isEmpty())
-            Handle->resize(Fixed);
+        const bool FixedSize = Fixed == FWindow->maximumSize() && !Fixed.isEmpty();
         FWindow->update();
+        if (FixedSize && FSystemMove) {
+            // Not asked while the window manager moves the window, with its place of a moment
+            // ago: the manager learns the size in the new scale's pixels and keeps the window
+            // to it. Asked once the move is over, where it did not.
+            Handle->setMaximumSize(Fixed + QSize(1, 1));
+            Handle->setMaximumSize(Fixed);
+            return;
+        }
+        // Asked again even where Qt believes the window has that size: the window system's
+        // window may still have the pixels of the former scale. At the place the window was
+        // given, which its handle may not know yet if it was moved while being shown.
+        if (FixedSize)
+            Handle->setGeometry(QRect(FWindow->geometry().topLeft(), Fixed));
+        FRatio = Ratio;
     }
 
     QWidget* FWindow;
     bool FPending = false;
+    bool FSystemMove = false;
+    // The scale the window last took its size and pixels at.
+    qreal FRatio = 0;
 };
 
 } // namespace
@@ -174,6 +230,16 @@ QPoint LogicalPoint(QPoint Point, const QList<TScreenArea>& Screens, const TScre
 void KeepSizeAcrossScales(QWidget* Window)
 {
     new TScaleKeeper(Window);
+}
+
+bool StartSystemMove(QWidget* Window)
+{
+    QWindow* Handle = Window->windowHandle();
+    if (!Handle || !Handle->startSystemMove())
+        return false;
+    if (TScaleKeeper* Keeper = TScaleKeeper::Of(Window))
+        Keeper->NoteSystemMove();
+    return true;
 }
 
 qreal WindowSystemScale(const QScreen* Screen)

@@ -54,6 +54,9 @@ QPoint LogicalPoint(QPoint Point, const QList<TScreenArea>& Screens, const TScre
 // neither resizes such a window when a move to another screen or the compositor's output
 // changes its scale, nor redraws it for the new scale at once.
 void KeepSizeAcrossScales(QWidget* Window);
+// Asks the window manager to move the window with the pointer, as a drag of its title bar
+// would; false where none does.
+bool StartSystemMove(QWidget* Window);
 
 // How many of the window system's pixels Qt makes of one of ours on a screen: the factors the
 // player sets for all screens and for each. Wayland compositors scale on their own.

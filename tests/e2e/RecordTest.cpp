@@ -5,8 +5,7 @@
 
 #include "XSession.h"
 
-#include "board/PuzzleBoard.h"
-#include "tests/scores/PuzzleSolver.h"
+#include "KnownShuffle.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -19,16 +18,12 @@
 
 namespace {
 
-const QString FakeTimeLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
 // A sanitized program checks that ASan's runtime is the first library it loads.
 #ifdef ZORVAK_ASAN_RUNTIME
-const QString Preloaded = QStringLiteral(ZORVAK_ASAN_RUNTIME ":") + FakeTimeLibrary;
+const QString Preloaded = QStringLiteral(ZORVAK_ASAN_RUNTIME);
 #else
-const QString Preloaded = FakeTimeLibrary;
+const QString Preloaded;
 #endif
-// 12:34:56.000 UTC, the time of day that seeds the shuffle.
-const QString FrozenClock = QStringLiteral("2024-01-01 12:34:56");
-constexpr std::uint32_t FrozenTimeOfDay = ((12 * 60 + 34) * 60 + 56) * 1000;
 
 // Points of the main window, from its top-left corner.
 const QPoint NovaButon(56, 52);
@@ -103,17 +98,6 @@ QString BindMissingKeys(const QString& DisplayName, const QStringList& Keys)
     return Error;
 }
 
-QString ArrowKey(TArrowDirection Arrow)
-{
-    switch (Arrow) {
-    case TArrowDirection::Left: return QStringLiteral("Left");
-    case TArrowDirection::Up: return QStringLiteral("Up");
-    case TArrowDirection::Right: return QStringLiteral("Right");
-    case TArrowDirection::Down: return QStringLiteral("Down");
-    }
-    return {};
-}
-
 } // namespace
 
 class TRecordTest : public QObject {
@@ -144,15 +128,11 @@ void TRecordTest::initTestCase()
     const QStringList Missing = TXSession::MissingTools();
     if (!Missing.isEmpty())
         QFAIL(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
-    if (!QFileInfo::exists(FakeTimeLibrary))
+    if (!QFileInfo::exists(KnownShuffle::FakeTimeLibrary))
         QFAIL("missing: libfaketime");
 
     // The shuffle the program will make: a 3 x 3 board seeded with the frozen time of day.
-    TRandomGenerator::TimeOfDay = [] { return FrozenTimeOfDay; };
-    TPuzzleBoard Board;
-    Board.SetSize(3);
-    Board.StartNewGame(true);
-    Solution = PuzzleSolver::Solve(PuzzleSolver::LayoutOf(Board), 3);
+    Solution = KnownShuffle::Solution();
     QVERIFY2(!Solution.empty(), "the shuffle left the board solved");
 
     QVERIFY2(Session.StartDisplay(), qPrintable(Session.Error()));
@@ -168,15 +148,7 @@ void TRecordTest::initTestCase()
 // Starts the program with its wall clock frozen; its timers still run.
 bool TRecordTest::StartGame()
 {
-    QProcessEnvironment FrozenTime;
-    FrozenTime.insert(QStringLiteral("LD_PRELOAD"), Preloaded);
-    FrozenTime.insert(QStringLiteral("FAKETIME"), FrozenClock);
-    FrozenTime.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    FrozenTime.insert(QStringLiteral("DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
-    // Real file times: with faked ones fontconfig takes its system caches for stale and
-    // rewrites them, and every later start of any program rescans all fonts.
-    FrozenTime.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
-    if (!Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM), FrozenTime)) {
+    if (!Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM), KnownShuffle::FrozenClock(Preloaded))) {
         qWarning().noquote() << Session.Error();
         return false;
     }
@@ -220,7 +192,7 @@ void TRecordTest::playsTheKnownShuffleToTheEnd()
     GameClock.start();
     QVERIFY(TXSession::WaitUntil([&] { return Session.Screenshot(QRect(At + QPoint(112, 56), QSize(200, 200))) != Solved; }));
     for (TArrowDirection Arrow : Solution)
-        Session.Key(ArrowKey(Arrow));
+        Session.Key(KnownShuffle::ArrowKey(Arrow));
     const quint64 Zadej = Session.WaitForWindow(QStringLiteral("ZadejForm"));
     QVERIFY2(Zadej, "the record dialog did not open: the board is not solved");
     QCOMPARE(Session.WindowGeometry(Zadej), ZadejPlace);

@@ -42,9 +42,9 @@ TXSession::~TXSession()
     Stop();
 }
 
-QStringList TXSession::MissingTools(TDesktop Desktop)
+QStringList TXSession::MissingTools(TDesktop Desktop, bool Monitors)
 {
-    QStringList Missing = ToQt(TDesktopSession::MissingTools(Desktop));
+    QStringList Missing = ToQt(TDesktopSession::MissingTools(Desktop, Monitors));
     for (const QString& Tool : Tools)
         if (QStandardPaths::findExecutable(Tool).isEmpty())
             Missing << Tool;
@@ -59,6 +59,14 @@ TDesktop TXSession::DesktopFromEnvironment()
 QString TXSession::DesktopName(TDesktop Desktop)
 {
     return QString::fromStdString(TDesktopSession::Describe(Desktop));
+}
+
+void TXSession::SetMonitors(const QList<QRect>& Monitors)
+{
+    std::vector<TMonitorArea> Areas;
+    for (const QRect& Monitor : Monitors)
+        Areas.push_back({Monitor.x(), Monitor.y(), Monitor.width(), Monitor.height()});
+    FSession.SetMonitors(Areas);
 }
 
 bool TXSession::StartDisplay()

@@ -29,10 +29,14 @@ public:
     TXSession& operator=(const TXSession&) = delete;
 
     // The tools a session needs, those missing; empty when all are there.
-    static QStringList MissingTools(TDesktop Desktop = TDesktop::Bare);
+    static QStringList MissingTools(TDesktop Desktop = TDesktop::Bare, bool Monitors = false);
     // The desktop a test run names in ZORVAK_DESKTOP: "openbox", "mutter", "sway", else bare.
     static TDesktop DesktopFromEnvironment();
     static QString DesktopName(TDesktop Desktop);
+
+    // Several monitors side by side on the display, the first the primary one (RandR on X, an
+    // output each under sway); set before StartDisplay.
+    void SetMonitors(const QList<QRect>& Monitors);
 
     // Starts the X server and the desktop; false, with the reason in Error(), when they do not
     // come up.

@@ -155,9 +155,11 @@ std::string TDesktopSession::Describe(TDesktop Desktop)
     }
 }
 
-std::vector<std::string> TDesktopSession::MissingTools(TDesktop Desktop)
+std::vector<std::string> TDesktopSession::MissingTools(TDesktop Desktop, bool Monitors)
 {
     std::vector<std::string> Needed{"Xvfb"};
+    if (Monitors)
+        Needed.push_back("xrandr");
     if (Desktop == TDesktop::Openbox)
         Needed.insert(Needed.end(), {"openbox", "xprop"});
     if (Desktop == TDesktop::Mutter)
@@ -261,6 +263,28 @@ bool TDesktopSession::StartServer()
         return false;
     }
     FDisplay = ":" + Number;
+    return FMonitors.empty() || CarveMonitors();
+}
+
+bool TDesktopSession::CarveMonitors()
+{
+    std::vector<std::string> Environment = InnerEnvironment();
+    Environment.push_back("DISPLAY=" + FDisplay);
+    // The first takes the screen's one output, and with it the primary mark and the place of
+    // the monitor the server made of the whole screen; the others have none. RandR wants a
+    // size in millimetres too: 96 dots per inch.
+    std::vector<std::string> Command{"xrandr"};
+    for (std::size_t I = 0; I < FMonitors.size(); ++I) {
+        const TMonitorArea& M = FMonitors[I];
+        Command.insert(Command.end(), {"--setmonitor", "S" + std::to_string(I), std::to_string(M.Width) + "/" + std::to_string(M.Width * 254 / 960) + "x" + std::to_string(M.Height) + "/" + std::to_string(M.Height * 254 / 960) + "+" + std::to_string(M.X) + "+" + std::to_string(M.Y), I == 0 ? "screen" : "none"});
+    }
+    Command.insert(Command.end(), {"--output", "screen", "--primary"});
+    pid_t Pid = Spawn(Command, Environment);
+    int Status = -1;
+    if (Pid < 0 || waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+        FError = "xrandr could not set the monitors";
+        return false;
+    }
     return true;
 }
 

@@ -16,6 +16,14 @@
 #include <string>
 #include <vector>
 
+// A monitor carved out of the X screen (RandR), in the screen's pixels.
+struct TMonitorArea {
+    int X;
+    int Y;
+    int Width;
+    int Height;
+};
+
 enum class TDesktop { Bare,
                       Openbox,
                       Mutter,
@@ -33,7 +41,12 @@ public:
     static TDesktop DesktopNamed(const std::string& Name);
     static std::string Describe(TDesktop Desktop);
     // The tools a session needs that are missing; empty when all are there.
-    static std::vector<std::string> MissingTools(TDesktop Desktop);
+    static std::vector<std::string> MissingTools(TDesktop Desktop, bool Monitors = false);
+
+    // Several monitors side by side on the one X screen, the first the primary one, instead of
+    // the screen as one monitor; set before Start. Wayland compositors make an output of each.
+    void SetMonitors(const std::vector<TMonitorArea>& Monitors) { FMonitors = Monitors; }
+    const std::vector<TMonitorArea>& Monitors() const { return FMonitors; }
 
     // Starts the X server, the bus and the desktop; false, with the reason in Error(), when
     // they do not come up.
@@ -75,6 +88,7 @@ public:
 
 private:
     bool StartServer();
+    bool CarveMonitors();
     bool StartBus();
     bool StartDesktop();
     // Lets sway's user into the folder.
@@ -92,6 +106,7 @@ private:
     std::string FBusAddress;
     std::string FSwaySocket;
     std::string FError;
+    std::vector<TMonitorArea> FMonitors;
     pid_t FServerPid = -1;
     pid_t FBusPid = -1;
     pid_t FDesktopPid = -1;
