@@ -114,7 +114,7 @@ void TForm::mousePressEvent(QMouseEvent* Event)
     // In the window system's pixels: Qt's own jump where screens of different scales meet.
     const QList<TScreenArea> Screens = ScreenAreas();
     const TScreenArea Own = AreaOf(screen());
-    FDragStartMouse = DevicePoint(Event->globalPosition(), Screens, Own);
+    FDragStartMouse = PointerDevicePoint(Event->globalPosition(), Screens, Own);
     FDragStartWindow = DevicePoint(pos(), Screens, Own);
 }
 
@@ -124,7 +124,7 @@ void TForm::mouseMoveEvent(QMouseEvent* Event)
         Event->accept();
         const QList<TScreenArea> Screens = ScreenAreas();
         const TScreenArea Own = AreaOf(screen());
-        const QPoint Mouse = DevicePoint(Event->globalPosition(), Screens, Own);
+        const QPoint Mouse = PointerDevicePoint(Event->globalPosition(), Screens, Own);
         move(LogicalPoint(FDragStartWindow + Mouse - FDragStartMouse, Screens, Own));
         return;
     }

@@ -1,5 +1,6 @@
 #include "controls/WindowSystem.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -219,6 +220,15 @@ QPoint DevicePoint(QPointF Point, const QList<TScreenArea>& Screens, const TScre
 {
     const TScreenArea* Screen = Holding(Floor(Point), Screens, false);
     return Floor((Screen ? *Screen : Fallback).ToDevice(Point) + QPointF(0.5, 0.5));
+}
+
+QPoint PointerDevicePoint(QPointF EventPosition, const QList<TScreenArea>& Screens, const TScreenArea& Fallback)
+{
+    // Where screens of different scales meet, an event's position is not placed by the screen
+    // under the pointer in every Qt (6.8 goes by the window's); the pointer's own position is.
+    const bool Mixed = std::any_of(Screens.begin(), Screens.end(),
+                                   [&](const TScreenArea& Screen) { return !qFuzzyCompare(Screen.Scale, Fallback.Scale); });
+    return DevicePoint(Mixed ? QPointF(QCursor::pos()) : EventPosition, Screens, Fallback);
 }
 
 QPoint LogicalPoint(QPoint Point, const QList<TScreenArea>& Screens, const TScreenArea& Fallback)

@@ -46,6 +46,8 @@ bool StripWithinReach(const QRect& Strip, const QList<TScreenArea>& Screens);
 // Where a point of Qt's lies in the window system's pixels, placed as Qt places it: by the
 // screen that holds it, else by Fallback's.
 QPoint DevicePoint(QPointF Point, const QList<TScreenArea>& Screens, const TScreenArea& Fallback);
+// Where the pointer of a mouse event at EventPosition (Qt's) lies in the window system's pixels.
+QPoint PointerDevicePoint(QPointF EventPosition, const QList<TScreenArea>& Screens, const TScreenArea& Fallback);
 // The point of Qt's that the window system's pixel Point is placed at: by the screen that holds
 // it in those pixels, else by Fallback's.
 QPoint LogicalPoint(QPoint Point, const QList<TScreenArea>& Screens, const TScreenArea& Fallback);

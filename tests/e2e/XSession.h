@@ -36,7 +36,8 @@ public:
 
     // Several monitors side by side on the display, the first the primary one (RandR on X, an
     // output each under sway); set before StartDisplay.
-    void SetMonitors(const QList<QRect>& Monitors);
+    // Under sway each output has the scale given, 1 by default.
+    void SetMonitors(const QList<QRect>& Monitors, const QList<qreal>& Scales = {});
 
     // Starts the X server and the desktop; false, with the reason in Error(), when they do not
     // come up.
@@ -79,6 +80,10 @@ public:
     QList<QSize> IconSizes(quint64 Window);
     // Whether the window manager leaves the window alone (override-redirect).
     bool OverrideRedirect(quint64 Window);
+
+    // Under sway: runs a command of sway's (swaymsg), such as "[title=x] move position 10 20";
+    // false if sway refused it.
+    bool SwayCommand(const QString& Command);
 
     void MoveMouse(QPoint At);
     void MouseDown(int Button = 1);

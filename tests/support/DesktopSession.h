@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
-// A monitor carved out of the X screen (RandR), in the screen's pixels.
+// A monitor carved out of the X screen (RandR), in the screen's pixels; under sway an output
+// in a window of the display at that place, with sway's scale.
 struct TMonitorArea {
     int X;
     int Y;
     int Width;
     int Height;
+    double Scale = 1;
 };
 
 enum class TDesktop { Bare,
@@ -44,7 +46,7 @@ public:
     static std::vector<std::string> MissingTools(TDesktop Desktop, bool Monitors = false);
 
     // Several monitors side by side on the one X screen, the first the primary one, instead of
-    // the screen as one monitor; set before Start. Wayland compositors make an output of each.
+    // the screen as one monitor; set before Start. sway makes an output of each, in a row.
     void SetMonitors(const std::vector<TMonitorArea>& Monitors) { FMonitors = Monitors; }
     const std::vector<TMonitorArea>& Monitors() const { return FMonitors; }
 
@@ -89,6 +91,8 @@ public:
 private:
     bool StartServer();
     bool CarveMonitors();
+    // Puts the windows of sway's outputs where the monitors lie on the display.
+    bool PlaceOutputs();
     bool StartBus();
     bool StartDesktop();
     // Lets sway's user into the folder.
