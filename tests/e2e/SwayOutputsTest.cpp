@@ -1,7 +1,9 @@
 // The real program on a nested sway with two outputs side by side: X11-1 1024 x 768 at scale
 // 2 (512 x 384 of sway's layout) and X11-2 1280 x 1024 at scale 1, in windows at (0, 0) and
 // (1024, 0) of the X display. sway places the windows; the test moves the main window with
-// sway's own command and finds the windows on screenshots, as what each step changes.
+// sway's own command to either output and finds the windows on screenshots, as what each step
+// changes: the main window drawn whole at the output's scale, the drop-down just right of
+// "Obtížnost" at that scale.
 
 #include "GameLooks.h"
 #include "XSession.h"
@@ -47,8 +49,8 @@ class TSwayOutputsTest : public QObject {
 
 private slots:
     void initTestCase();
-    void dropDownClearOfTheButtons_data();
-    void dropDownClearOfTheButtons();
+    void dropDownBesideItsButton_data();
+    void dropDownBesideItsButton();
     void cleanup()
     {
         Session.NoteTestEnd();
@@ -103,33 +105,35 @@ QRect TSwayOutputsTest::DropDown(QPointF Window, QImage& Shot)
     return ChangedArea(Before, Shot);
 }
 
-void TSwayOutputsTest::dropDownClearOfTheButtons_data()
+void TSwayOutputsTest::dropDownBesideItsButton_data()
 {
     QTest::addColumn<QPointF>("Window");
-    QTest::addColumn<QString>("Factors");
+    QTest::addColumn<qreal>("Scale");
 
     // Sway's layout: X11-1 is 0 .. 511, X11-2 512 .. 1791.
-    QTest::newRow("on X11-1") << QPointF(60, 40) << QString();
-    QTest::newRow("on X11-2") << QPointF(900, 300) << QString();
-    QTest::newRow("across, the drop-down's place across the edge") << QPointF(340, 40) << QString();
-    QTest::newRow("across, mostly on X11-2") << QPointF(300, 40) << QString();
-    QTest::newRow("on X11-2, factors 1;2") << QPointF(900, 300) << QStringLiteral("1;2");
+    QTest::newRow("on X11-1, scale 2") << QPointF(60, 40) << 2.0;
+    QTest::newRow("on X11-2, scale 1") << QPointF(900, 300) << 1.0;
 }
 
-void TSwayOutputsTest::dropDownClearOfTheButtons()
+void TSwayOutputsTest::dropDownBesideItsButton()
 {
     QFETCH(QPointF, Window);
-    QFETCH(QString, Factors);
-    QProcessEnvironment Extra;
-    if (!Factors.isEmpty())
-        Extra.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), Factors);
+    QFETCH(qreal, Scale);
     QImage Empty;
-    QVERIFY2(StartAt(Window, Extra, Empty), "the main window did not come up or move");
+    QVERIFY2(StartAt(Window, {}, Empty), "the main window did not come up or move");
+    // The main window whole at the output's scale, where sway was told to put it.
+    const QRect Main(OnDisplay(Window), QSize(333, 281) * Scale);
+    QRect Shown;
+    QVERIFY2(TXSession::WaitUntil([&] {
+                 Shown = ChangedArea(Empty, Session.Screenshot());
+                 return Shown == Main;
+             }),
+             qPrintable(QStringLiteral("the main window shows %1, not %2").arg(Describe(Shown), Describe(Main))));
     QImage Shot;
     const QRect Found = DropDown(Window, Shot);
-    const QString Name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
-    Shot.save(QStringLiteral("sway_outputs_%1.png").arg(Name));
-    qInfo().noquote() << "drop-down" << Describe(Found) << "main" << Describe(ChangedArea(Empty, Shot)) << Session.Output();
+    Shot.save(QStringLiteral("sway_outputs_%1.png").arg(Scale));
+    const QRect Expected(Main.topLeft() + QPoint(96, 105) * Scale, QSize(82, 79) * Scale);
+    QVERIFY2(Found == Expected, qPrintable(QStringLiteral("the drop-down is %1, not %2").arg(Describe(Found), Describe(Expected))));
 }
 
 QTEST_GUILESS_MAIN(TSwayOutputsTest)
