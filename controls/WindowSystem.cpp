@@ -109,6 +109,9 @@ private:
         if (FixedSize)
             Handle->setGeometry(QRect(FWindow->geometry().topLeft(), Fixed));
         FRatio = Ratio;
+        // Painted again once Qt has taken the new size in too (Qt 6.8 may paint in between at
+        // the former one).
+        QTimer::singleShot(0, FWindow, [Window = FWindow] { Window->update(); });
     }
 
     QWidget* FWindow;

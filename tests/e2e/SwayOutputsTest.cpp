@@ -123,9 +123,12 @@ void TSwayOutputsTest::dropDownBesideItsButton()
     QVERIFY2(StartAt(Window, {}, Empty), "the main window did not come up or move");
     // The main window whole at the output's scale, where sway was told to put it.
     const QRect Main(OnDisplay(Window), QSize(333, 281) * Scale);
+    // The frame's outermost lines are black, a column left and right, a row on top and two at
+    // the bottom: on a black background (sway 1.10's) the change starts inside them.
+    const int Edge = qGray(Empty.pixel(Away(Main.topLeft()))) == 0 ? qRound(Scale) : 0;
     QRect Shown;
     QVERIFY2(TXSession::WaitUntil([&] {
-                 Shown = ChangedArea(Empty, Session.Screenshot());
+                 Shown = ChangedArea(Empty, Session.Screenshot()).adjusted(-Edge, -Edge, Edge, 2 * Edge);
                  return Shown == Main;
              }),
              qPrintable(QStringLiteral("the main window shows %1, not %2").arg(Describe(Shown), Describe(Main))));
