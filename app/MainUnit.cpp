@@ -21,9 +21,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -350,10 +348,7 @@ void TMainForm::PuzzleGame1GameFinished(TPuzzleBoard*)
 
 bool TMainForm::TitleStripReachable() const
 {
-    QList<QRect> Screens;
-    for (const QScreen* Screen : QGuiApplication::screens())
-        Screens << Screen->geometry();
-    return StripWithinReach(QRect(pos(), QSize(width(), TitleStripHeight())), Screens);
+    return StripWithinReach(QRect(pos(), QSize(width(), TitleStripHeight())), ScreenAreas());
 }
 
 void TMainForm::BestButonClick()

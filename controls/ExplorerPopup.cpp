@@ -9,31 +9,6 @@
 #include <QScreen>
 #include <QWindow>
 
-namespace {
-
-// How many of the window system's pixels Qt makes of one of ours on a screen: the factors
-// the player sets for all screens and for each. Wayland compositors scale on their own.
-qreal WindowSystemScale(const QScreen* Screen)
-{
-    bool Valid = false;
-    qreal Scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&Valid);
-    if (!Valid || Scale <= 0)
-        Scale = 1;
-    // "name=factor;..." or one factor a screen, in the screens' order.
-    const QStringList Entries = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS").split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (qsizetype I = 0; I < Entries.size(); ++I) {
-        const qsizetype Equals = Entries[I].indexOf(QLatin1Char('='));
-        const bool Ours = Equals < 0 ? QGuiApplication::screens().value(I) == Screen
-                                     : Screen && Entries[I].left(Equals) == Screen->name();
-        const qreal Factor = Entries[I].mid(Equals + 1).toDouble(&Valid);
-        if (Ours && Valid && Factor > 0)
-            Scale *= Factor;
-    }
-    return Scale;
-}
-
-} // namespace
-
 TExplorerPopup::TExplorerPopup(QWidget* Owner)
     : QObject(Owner)
     , FOwner(Owner)
@@ -86,6 +61,7 @@ void TExplorerPopup::DropDown(const QWidget* Anchor)
     FWindow->setAttribute(Qt::WA_ShowWithoutActivating);
     FKeyboardOwner = QApplication::activeWindow();
     FWindow->setFixedSize(FPanel->size());
+    KeepSizeAcrossScales(FWindow);
     FPanel->setParent(FWindow);
     FPanel->move(0, 0);
     FPanel->show();

@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
-
 namespace {
 
 // sway raises a clicked window over the modal window that blocks it, and only marks a window
@@ -31,6 +29,7 @@ constexpr int RecheckMs = 250;
 TForm::TForm(QWidget* Parent)
     : TSurface(Parent, (Parent ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint)
 {
+    KeepSizeAcrossScales(this);
 }
 
 void TForm::SetClientSize(int Width, int Height)
@@ -139,18 +138,24 @@ void TForm::mousePressEvent(QMouseEvent* Event)
     Event->accept();
     if (Event->button() != Qt::LeftButton || FDragging)
         return;
-    if (windowHandle() && windowHandle()->startSystemMove())
+    if (StartSystemMove(this))
         return;
     FDragging = true;
-    FDragStartMouse = Event->globalPosition().toPoint();
-    FDragStartWindow = pos();
+    // In the window system's pixels: Qt's own jump where screens of different scales meet.
+    const QList<TScreenArea> Screens = ScreenAreas();
+    const TScreenArea Own = AreaOf(screen());
+    FDragStartMouse = PointerDevicePoint(Event->globalPosition(), Screens, Own);
+    FDragStartWindow = DevicePoint(pos(), Screens, Own);
 }
 
 void TForm::mouseMoveEvent(QMouseEvent* Event)
 {
     if (FDragging) {
         Event->accept();
-        move(FDragStartWindow + Event->globalPosition().toPoint() - FDragStartMouse);
+        const QList<TScreenArea> Screens = ScreenAreas();
+        const TScreenArea Own = AreaOf(screen());
+        const QPoint Mouse = PointerDevicePoint(Event->globalPosition(), Screens, Own);
+        move(LogicalPoint(FDragStartWindow + Mouse - FDragStartMouse, Screens, Own));
         return;
     }
     TSurface::mouseMoveEvent(Event);
@@ -165,39 +170,4 @@ void TForm::mouseReleaseEvent(QMouseEvent* Event)
         return;
     }
     TSurface::mouseReleaseEvent(Event);
-}
-
-bool WindowPositionsKnown()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-QScreen* ScreenOf(const QWidget* Window)
-{
-    const QRect Frame = Window->frameGeometry();
-    if (QScreen* Under = QGuiApplication::screenAt(Frame.center()))
-        return Under;
-    // Off every screen: the nearest, measured from the window's middle.
-    QScreen* Nearest = QGuiApplication::primaryScreen();
-    qint64 Best = -1;
-    for (QScreen* Screen : QGuiApplication::screens()) {
-        const QRect Area = Screen->geometry();
-        const QPoint Closest(std::clamp(Frame.center().x(), Area.left(), Area.right()),
-                             std::clamp(Frame.center().y(), Area.top(), Area.bottom()));
-        const QPoint Gap = Closest - Frame.center();
-        const qint64 Distance = qint64(Gap.x()) * Gap.x() + qint64(Gap.y()) * Gap.y();
-        if (Best < 0 || Distance < Best) {
-            Best = Distance;
-            Nearest = Screen;
-        }
-    }
-    return Nearest;
-}
-
-bool StripWithinReach(const QRect& Strip, const QList<QRect>& Screens)
-{
-    for (const QRect& Screen : Screens)
-        if (Strip.intersects(Screen))
-            return true;
-    return false;
 }

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "controls/Surface.h"
-
-#include <QList>
-#include <QRect>
+#include "controls/WindowSystem.h"
 
 class QEventLoop;
-class QScreen;
 class QWindow;
 
 // A top-level window without the system's frame, title bar or system menu; its client area
@@ -60,15 +57,3 @@ private:
     QPoint FDragStartMouse;
     QPoint FDragStartWindow;
 };
-
-// False where the window system places windows itself and tells no program where they are
-// (Wayland): window positions there are neither applied nor worth keeping.
-bool WindowPositionsKnown();
-
-// The screen that holds a window: the one under its middle, else the nearest one to it.
-QScreen* ScreenOf(const QWidget* Window);
-
-// Whether a player could still take hold of a window's title strip, Strip in screen
-// coordinates: some of it lies on one of the screens' areas. A single row or column will do,
-// as the pointer stops at a screen's edge, right on it.
-bool StripWithinReach(const QRect& Strip, const QList<QRect>& Screens);

@@ -13,6 +13,10 @@
 #include "services/Fonts.h"
 #include "store/SettingsStore.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 #include <limits>
 
 TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
@@ -26,7 +30,6 @@ TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
     setWindowRole(QStringLiteral("ZadejForm"));
     // What a screen reader says.
     setAccessibleName(QStringLiteral("Blahopřejeme !"));
-    move(290, 193);
     SetClientSize(289, 145);
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));
 
@@ -67,6 +70,12 @@ TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
 
 void TZadejForm::showEvent(QShowEvent* Event)
 {
+    // A fixed place on the screen the player plays on, that of the window it belongs to, moved
+    // in where that screen is too small to hold the dialog there (200 % on a small monitor).
+    const QScreen* Desktop = parentWidget() ? ScreenOf(parentWidget()->window()) : QGuiApplication::primaryScreen();
+    const QRect Area = Desktop ? Desktop->geometry() : QRect();
+    move(Area.x() + std::max(0, std::min(290, Area.width() - width())),
+         Area.y() + std::max(0, std::min(193, Area.height() - height())));
     TForm::showEvent(Event);
     Edit1->setFocus(Qt::ActiveWindowFocusReason);
     if (!FShownBefore) {

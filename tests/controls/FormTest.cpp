@@ -53,6 +53,10 @@ private slots:
     void withParentItIsTheParentsDialog();
     void stripWithinReach_data();
     void stripWithinReach();
+    void stripWithinReachAcrossScales_data();
+    void stripWithinReachAcrossScales();
+    void dragPointsInWindowSystemPixels_data();
+    void dragPointsInWindowSystemPixels();
 };
 
 void TFormTest::showModalReturnsAfterClose()
@@ -318,7 +322,64 @@ void TFormTest::stripWithinReach()
 {
     QFETCH(QRect, Strip);
     QFETCH(bool, Reachable);
-    QCOMPARE(StripWithinReach(Strip, {QRect(0, 0, 800, 600), QRect(800, 0, 1024, 768)}), Reachable);
+    QCOMPARE(StripWithinReach(Strip, {{QRect(0, 0, 800, 600)}, {QRect(800, 0, 1024, 768)}}), Reachable);
+}
+
+void TFormTest::stripWithinReachAcrossScales_data()
+{
+    QTest::addColumn<qreal>("FirstScale");
+    QTest::addColumn<qreal>("SecondScale");
+    QTest::addColumn<QRect>("Strip");
+    QTest::addColumn<bool>("Reachable");
+
+    // 1024 x 768 and 1280 x 1024 of the window system's pixels side by side; Qt's pixels keep
+    // each screen's corner and divide its size by its scale. The strip is 333 x 22 of Qt's.
+    QTest::newRow("2;1, on the first") << 2.0 << 1.0 << QRect(100, 100, 333, 22) << true;
+    QTest::newRow("2;1, partly right of the first") << 2.0 << 1.0 << QRect(400, 100, 333, 22) << true;
+    QTest::newRow("2;1, corner in the gap") << 2.0 << 1.0 << QRect(700, 100, 333, 22) << false;
+    QTest::newRow("2;1, on the second") << 2.0 << 1.0 << QRect(1100, 100, 333, 22) << true;
+    QTest::newRow("2;1, partly left of the second") << 2.0 << 1.0 << QRect(1000, 100, 333, 22) << false;
+    QTest::newRow("2;1, below the first") << 2.0 << 1.0 << QRect(100, 390, 333, 22) << false;
+    QTest::newRow("1;2, across both") << 1.0 << 2.0 << QRect(900, 100, 333, 22) << true;
+    QTest::newRow("1;2, on the second") << 1.0 << 2.0 << QRect(1300, 400, 333, 22) << true;
+    QTest::newRow("1;2, below the second's end") << 1.0 << 2.0 << QRect(1300, 520, 333, 22) << false;
+    QTest::newRow("1;2, right of the second") << 1.0 << 2.0 << QRect(1700, 100, 333, 22) << false;
+}
+
+void TFormTest::stripWithinReachAcrossScales()
+{
+    QFETCH(qreal, FirstScale);
+    QFETCH(qreal, SecondScale);
+    QFETCH(QRect, Strip);
+    QFETCH(bool, Reachable);
+    const QList<TScreenArea> Screens{{QRect(0, 0, qRound(1024 / FirstScale), qRound(768 / FirstScale)), FirstScale},
+                                     {QRect(1024, 0, qRound(1280 / SecondScale), qRound(1024 / SecondScale)), SecondScale}};
+    QCOMPARE(StripWithinReach(Strip, Screens), Reachable);
+}
+
+void TFormTest::dragPointsInWindowSystemPixels_data()
+{
+    QTest::addColumn<QPointF>("Point");
+    QTest::addColumn<QPoint>("Device");
+
+    // "2;1" as above: Qt's pixels 0 .. 511 are the first screen's, 1024 .. 2303 the second's.
+    QTest::newRow("on the first") << QPointF(100.5, 50) << QPoint(201, 100);
+    QTest::newRow("first's last column") << QPointF(511.5, 0) << QPoint(1023, 0);
+    QTest::newRow("second's first column") << QPointF(1024, 0) << QPoint(1024, 0);
+    QTest::newRow("on the second") << QPointF(1500, 700) << QPoint(1500, 700);
+    QTest::newRow("in the gap, placed as the window's screen places it") << QPointF(700, 10) << QPoint(1400, 20);
+}
+
+void TFormTest::dragPointsInWindowSystemPixels()
+{
+    QFETCH(QPointF, Point);
+    QFETCH(QPoint, Device);
+    const QList<TScreenArea> Screens{{QRect(0, 0, 512, 384), 2}, {QRect(1024, 0, 1280, 1024), 1}};
+    QCOMPARE(DevicePoint(Point, Screens, Screens.first()), Device);
+    // And back: a window's corner put at the point found lands on that pixel, or on its
+    // neighbour where the scale of 2 leaves Qt every other pixel only.
+    const QPoint Landed = DevicePoint(LogicalPoint(Device, Screens, Screens.first()), Screens, Screens.first());
+    QVERIFY2((Landed - Device).manhattanLength() <= 1, qPrintable(QStringLiteral("lands at (%1, %2)").arg(Landed.x()).arg(Landed.y())));
 }
 
 QTEST_MAIN(TFormTest)

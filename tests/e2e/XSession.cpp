@@ -42,9 +42,9 @@ TXSession::~TXSession()
     Stop();
 }
 
-QStringList TXSession::MissingTools(TDesktop Desktop)
+QStringList TXSession::MissingTools(TDesktop Desktop, bool Monitors)
 {
-    QStringList Missing = ToQt(TDesktopSession::MissingTools(Desktop));
+    QStringList Missing = ToQt(TDesktopSession::MissingTools(Desktop, Monitors));
     for (const QString& Tool : Tools)
         if (QStandardPaths::findExecutable(Tool).isEmpty())
             Missing << Tool;
@@ -59,6 +59,14 @@ TDesktop TXSession::DesktopFromEnvironment()
 QString TXSession::DesktopName(TDesktop Desktop)
 {
     return QString::fromStdString(TDesktopSession::Describe(Desktop));
+}
+
+void TXSession::SetMonitors(const QList<QRect>& Monitors, const QList<qreal>& Scales)
+{
+    std::vector<TMonitorArea> Areas;
+    for (qsizetype I = 0; I < Monitors.size(); ++I)
+        Areas.push_back({Monitors[I].x(), Monitors[I].y(), Monitors[I].width(), Monitors[I].height(), Scales.value(I, 1.0)});
+    FSession.SetMonitors(Areas);
 }
 
 bool TXSession::StartDisplay()
@@ -124,6 +132,23 @@ bool TXSession::StartProgram(const QString& Program, const QProcessEnvironment& 
         return false;
     }
     return true;
+}
+
+bool TXSession::SwayCommand(const QString& Command)
+{
+    QProcess Sway;
+    QProcessEnvironment Environment;
+    for (const QString& Entry : ToQt(FSession.ProgramEnvironment()))
+        Environment.insert(Entry.section(QLatin1Char('='), 0, 0), Entry.section(QLatin1Char('='), 1));
+    QStringList Arguments = ToQt(FSession.RunAs()) << QStringLiteral("swaymsg") << Command;
+    DieWithParent(Sway);
+    Sway.setProcessEnvironment(Environment);
+    Sway.start(Arguments.takeFirst(), Arguments);
+    if (!Sway.waitForFinished(10000)) {
+        StopProcess(Sway);
+        return false;
+    }
+    return Sway.exitStatus() == QProcess::NormalExit && Sway.exitCode() == 0;
 }
 
 bool TXSession::ProgramRunning() const

@@ -29,10 +29,15 @@ public:
     TXSession& operator=(const TXSession&) = delete;
 
     // The tools a session needs, those missing; empty when all are there.
-    static QStringList MissingTools(TDesktop Desktop = TDesktop::Bare);
+    static QStringList MissingTools(TDesktop Desktop = TDesktop::Bare, bool Monitors = false);
     // The desktop a test run names in ZORVAK_DESKTOP: "openbox", "mutter", "sway", else bare.
     static TDesktop DesktopFromEnvironment();
     static QString DesktopName(TDesktop Desktop);
+
+    // Several monitors side by side on the display, the first the primary one (RandR on X, an
+    // output each under sway); set before StartDisplay.
+    // Under sway each output has the scale given, 1 by default.
+    void SetMonitors(const QList<QRect>& Monitors, const QList<qreal>& Scales = {});
 
     // Starts the X server and the desktop; false, with the reason in Error(), when they do not
     // come up.
@@ -77,6 +82,10 @@ public:
     QList<QSize> IconSizes(quint64 Window);
     // Whether the window manager leaves the window alone (override-redirect).
     bool OverrideRedirect(quint64 Window);
+
+    // Under sway: runs a command of sway's (swaymsg), such as "[title=x] move position 10 20";
+    // false if sway refused it.
+    bool SwayCommand(const QString& Command);
 
     void MoveMouse(QPoint At);
     void MouseDown(int Button = 1);

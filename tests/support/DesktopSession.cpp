@@ -1,5 +1,6 @@
 #include "DesktopSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -155,9 +156,11 @@ std::string TDesktopSession::Describe(TDesktop Desktop)
     }
 }
 
-std::vector<std::string> TDesktopSession::MissingTools(TDesktop Desktop)
+std::vector<std::string> TDesktopSession::MissingTools(TDesktop Desktop, bool Monitors)
 {
     std::vector<std::string> Needed{"Xvfb"};
+    if (Monitors)
+        Needed.push_back(Desktop == TDesktop::Sway ? "xwininfo" : "xrandr");
     if (Desktop == TDesktop::Openbox)
         Needed.insert(Needed.end(), {"openbox", "xprop"});
     if (Desktop == TDesktop::Mutter)
@@ -261,6 +264,28 @@ bool TDesktopSession::StartServer()
         return false;
     }
     FDisplay = ":" + Number;
+    return FMonitors.empty() || FDesktop == TDesktop::Sway || CarveMonitors();
+}
+
+bool TDesktopSession::CarveMonitors()
+{
+    std::vector<std::string> Environment = InnerEnvironment();
+    Environment.push_back("DISPLAY=" + FDisplay);
+    // The first takes the screen's one output, and with it the primary mark and the place of
+    // the monitor the server made of the whole screen; the others have none. RandR wants a
+    // size in millimetres too: 96 dots per inch.
+    std::vector<std::string> Command{"xrandr"};
+    for (std::size_t I = 0; I < FMonitors.size(); ++I) {
+        const TMonitorArea& M = FMonitors[I];
+        Command.insert(Command.end(), {"--setmonitor", "S" + std::to_string(I), std::to_string(M.Width) + "/" + std::to_string(M.Width * 254 / 960) + "x" + std::to_string(M.Height) + "/" + std::to_string(M.Height * 254 / 960) + "+" + std::to_string(M.X) + "+" + std::to_string(M.Y), I == 0 ? "screen" : "none"});
+    }
+    Command.insert(Command.end(), {"--output", "screen", "--primary"});
+    pid_t Pid = Spawn(Command, Environment);
+    int Status = -1;
+    if (Pid < 0 || waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+        FError = "xrandr could not set the monitors";
+        return false;
+    }
     return true;
 }
 
@@ -334,7 +359,19 @@ bool TDesktopSession::StartDesktop()
         // Drawn with the processor into a window on the X display, without Xwayland: the
         // programs are Wayland's. Otherwise sway's own defaults.
         const std::string Config = FFolder + "/sway.conf";
-        std::ofstream(Config) << "xwayland disable\n";
+        std::ofstream Text(Config);
+        Text << "xwayland disable\n";
+        // Side by side in sway's own layout, where an output is as wide as its scale makes it.
+        double Left = 0;
+        for (std::size_t I = 0; I < FMonitors.size(); ++I) {
+            const TMonitorArea& M = FMonitors[I];
+            Text << "output X11-" << I + 1 << " mode " << M.Width << "x" << M.Height << " position " << Left << " 0 scale "
+                 << M.Scale << "\n";
+            Left += M.Width / M.Scale;
+        }
+        Text.close();
+        if (FMonitors.size() > 1)
+            Environment.push_back("WLR_X11_OUTPUTS=" + std::to_string(FMonitors.size()));
         if (FAsNobody && lchown(Config.c_str(), NobodyId, NobodyId) != 0) {
             FError = "cannot hand " + Config + " to the unprivileged user";
             return false;
@@ -386,6 +423,51 @@ bool TDesktopSession::StartDesktop()
     if (!Up || !Running(FDesktopPid)) {
         FError = Describe(FDesktop) + " did not come up: " + DesktopLog();
         return false;
+    }
+    return FDesktop != TDesktop::Sway || FMonitors.size() < 2 || PlaceOutputs();
+}
+
+bool TDesktopSession::PlaceOutputs()
+{
+    // The outputs' windows, made in the outputs' order, come up at the display's corner. Once
+    // each has its output's size, each goes to its monitor's place.
+    const std::string Ask = "DISPLAY=" + FDisplay + " xwininfo -root -children 2>/dev/null";
+    std::vector<unsigned long> Windows;
+    const bool Sized = Await([&] {
+        Windows.clear();
+        std::size_t Matching = 0;
+        FILE* Pipe = popen(Ask.c_str(), "r");
+        char Line[512];
+        while (Pipe && std::fgets(Line, sizeof Line, Pipe)) {
+            unsigned long Id = 0;
+            int Width = 0, Height = 0;
+            const char* Size = std::strstr(Line, "):");
+            if (std::sscanf(Line, " 0x%lx", &Id) != 1 || !Size || std::sscanf(Size, "): () %dx%d", &Width, &Height) != 2)
+                continue;
+            Windows.push_back(Id);
+            for (const TMonitorArea& M : FMonitors)
+                Matching += M.Width == Width && M.Height == Height;
+        }
+        if (Pipe)
+            pclose(Pipe);
+        return Windows.size() == FMonitors.size() && Matching >= FMonitors.size();
+    });
+    if (!Sized) {
+        FError = "sway's outputs did not take their sizes: " + DesktopLog();
+        return false;
+    }
+    std::sort(Windows.begin(), Windows.end());
+    std::vector<std::string> Environment = InnerEnvironment();
+    Environment.push_back("DISPLAY=" + FDisplay);
+    for (std::size_t I = 0; I < Windows.size(); ++I) {
+        pid_t Pid = Spawn({"xdotool", "windowmove", std::to_string(Windows[I]), std::to_string(FMonitors[I].X),
+                           std::to_string(FMonitors[I].Y)},
+                          Environment);
+        int Status = -1;
+        if (Pid < 0 || waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+            FError = "xdotool could not place sway's outputs";
+            return false;
+        }
     }
     return true;
 }

@@ -16,6 +16,16 @@
 #include <string>
 #include <vector>
 
+// A monitor carved out of the X screen (RandR), in the screen's pixels; under sway an output
+// in a window of the display at that place, with sway's scale.
+struct TMonitorArea {
+    int X;
+    int Y;
+    int Width;
+    int Height;
+    double Scale = 1;
+};
+
 enum class TDesktop { Bare,
                       Openbox,
                       Mutter,
@@ -33,7 +43,12 @@ public:
     static TDesktop DesktopNamed(const std::string& Name);
     static std::string Describe(TDesktop Desktop);
     // The tools a session needs that are missing; empty when all are there.
-    static std::vector<std::string> MissingTools(TDesktop Desktop);
+    static std::vector<std::string> MissingTools(TDesktop Desktop, bool Monitors = false);
+
+    // Several monitors side by side on the one X screen, the first the primary one, instead of
+    // the screen as one monitor; set before Start. sway makes an output of each, in a row.
+    void SetMonitors(const std::vector<TMonitorArea>& Monitors) { FMonitors = Monitors; }
+    const std::vector<TMonitorArea>& Monitors() const { return FMonitors; }
 
     // Starts the X server, the bus and the desktop; false, with the reason in Error(), when
     // they do not come up.
@@ -75,6 +90,9 @@ public:
 
 private:
     bool StartServer();
+    bool CarveMonitors();
+    // Puts the windows of sway's outputs where the monitors lie on the display.
+    bool PlaceOutputs();
     bool StartBus();
     bool StartDesktop();
     // Lets sway's user into the folder.
@@ -92,6 +110,7 @@ private:
     std::string FBusAddress;
     std::string FSwaySocket;
     std::string FError;
+    std::vector<TMonitorArea> FMonitors;
     pid_t FServerPid = -1;
     pid_t FBusPid = -1;
     pid_t FDesktopPid = -1;

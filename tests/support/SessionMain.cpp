@@ -3,7 +3,9 @@
 // and an empty line, and keeps it until its standard
 // input closes or it is told to end; then everything it started goes.
 //
-//   zorvak_session [--desktop openbox|mutter|sway] [--screen WxH] [--bus]
+//   zorvak_session [--desktop openbox|mutter|sway] [--screen WxH] [--bus] [--monitor WxH+X+Y[*S]]...
+//
+// Each --monitor carves a monitor out of the screen (under sway an output of scale S).
 
 #include "DesktopSession.h"
 
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
     TDesktop Desktop = TDesktop::Bare;
     int Width = 800, Height = 600;
     bool Bus = false;
+    std::vector<TMonitorArea> Monitors;
     for (int I = 1; I < argc; ++I) {
         const std::string Arg = argv[I];
         if (Arg == "--desktop" && I + 1 < argc) {
@@ -38,12 +41,15 @@ int main(int argc, char** argv)
         } else if (Arg == "--screen" && I + 1 < argc && std::sscanf(argv[++I], "%dx%d", &Width, &Height) == 2) {
         } else if (Arg == "--bus") {
             Bus = true;
+        } else if (TMonitorArea M; Arg == "--monitor" && I + 1 < argc
+                   && std::sscanf(argv[++I], "%dx%d+%d+%d*%lf", &M.Width, &M.Height, &M.X, &M.Y, &M.Scale) >= 4) {
+            Monitors.push_back(M);
         } else {
-            std::fprintf(stderr, "usage: zorvak_session [--desktop openbox|mutter|sway] [--screen WxH] [--bus]\n");
+            std::fprintf(stderr, "usage: zorvak_session [--desktop openbox|mutter|sway] [--screen WxH] [--bus] [--monitor WxH+X+Y[*S]]...\n");
             return 2;
         }
     }
-    for (const std::string& Tool : TDesktopSession::MissingTools(Desktop)) {
+    for (const std::string& Tool : TDesktopSession::MissingTools(Desktop, !Monitors.empty())) {
         std::fprintf(stderr, "zorvak_session: missing %s\n", Tool.c_str());
         return 1;
     }
@@ -51,6 +57,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGHUP, OnSignal);
     TDesktopSession Session(Desktop, Width, Height, Bus);
+    Session.SetMonitors(Monitors);
     if (!Session.Start()) {
         std::fprintf(stderr, "zorvak_session: %s\n", Session.Error().c_str());
         return 1;

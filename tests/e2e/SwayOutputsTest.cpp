@@ -1,0 +1,143 @@
+// The real program on a nested sway with two outputs side by side: X11-1 1024 x 768 at scale
+// 2 (512 x 384 of sway's layout) and X11-2 1280 x 1024 at scale 1, in windows at (0, 0) and
+// (1024, 0) of the X display. sway places the windows; the test moves the main window with
+// sway's own command to either output and finds the windows on screenshots, as what each step
+// changes: the main window drawn whole at the output's scale, the drop-down just right of
+// "Obtížnost" at that scale.
+
+#include "GameLooks.h"
+#include "XSession.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+const QRect Output1(0, 0, 1024, 768);
+const QRect Output2(1024, 0, 1280, 1024);
+// Where a point of sway's layout shows on the X display.
+QPoint OnDisplay(QPointF Layout)
+{
+    if (Layout.x() < 512)
+        return (Layout * 2).toPoint();
+    return Layout.toPoint() + QPoint(512, 0);
+}
+
+QString Describe(const QRect& Rect)
+{
+    return QStringLiteral("%1 x %2 at (%3, %4)").arg(Rect.width()).arg(Rect.height()).arg(Rect.x()).arg(Rect.y());
+}
+
+} // namespace
+
+class TSwayOutputsTest : public QObject {
+    Q_OBJECT
+
+    TXSession Session{QSize(Output1.width() + Output2.width(), Output2.height()), TDesktop::Sway};
+    // Where the pointer touches no window of the game, at the bottom-right corner of each
+    // output: sway moves the keyboard to the output under the pointer, and closes the
+    // drop-down of a window that loses it.
+    static QPoint Away(QPoint Near) { return Near.x() < Output2.x() ? QPoint(1010, 754) : QPoint(2290, 1010); }
+
+    // The screen once nothing has changed on it for a second; null if it never settles.
+    QImage Settled();
+    // Starts the program with Extra and moves its main window to Layout (sway's layout);
+    // the screen before the start.
+    bool StartAt(QPointF Layout, const QProcessEnvironment& Extra, QImage& Empty);
+    // Opens the drop-down and finds it as what the click changed; empty if nothing did.
+    QRect DropDown(QPointF Window, QImage& Shot);
+
+private slots:
+    void initTestCase();
+    void dropDownBesideItsButton_data();
+    void dropDownBesideItsButton();
+    void cleanup()
+    {
+        Session.NoteTestEnd();
+        Session.StopProgram();
+    }
+    void cleanupTestCase() { Session.Finish(); }
+};
+
+void TSwayOutputsTest::initTestCase()
+{
+    const QStringList Missing = TXSession::MissingTools(Session.Desktop(), true);
+    if (!Missing.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
+    Session.SetMonitors({Output1, Output2}, {2, 1});
+    QVERIFY2(Session.StartDisplay(), qPrintable(Session.Error()));
+}
+
+QImage TSwayOutputsTest::Settled()
+{
+    QImage Last;
+    QElapsedTimer Unchanged;
+    const bool Still = TXSession::WaitUntil([&] {
+        const QImage Now = Session.Screenshot();
+        if (Now != Last || !Unchanged.isValid())
+            Unchanged.start();
+        Last = Now;
+        return Unchanged.elapsed() >= 1000;
+    },
+                                            20000);
+    return Still ? Last : QImage();
+}
+
+bool TSwayOutputsTest::StartAt(QPointF Layout, const QProcessEnvironment& Extra, QImage& Empty)
+{
+    Session.MoveMouse(Away(OnDisplay(Layout)));
+    Empty = Settled();
+    if (Empty.isNull() || !Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM), Extra))
+        return false;
+    // Shown somewhere, then moved.
+    if (!TXSession::WaitUntil([&] { return ChangedArea(Empty, Session.Screenshot()).width() > 300; }, 20000))
+        return false;
+    return Session.SwayCommand(QStringLiteral("[title=\"^Zorvak$\"] move absolute position %1 %2").arg(Layout.x()).arg(Layout.y()));
+}
+
+QRect TSwayOutputsTest::DropDown(QPointF Window, QImage& Shot)
+{
+    const QImage Before = Settled();
+    const QPoint Button = OnDisplay(Window + QPointF(56, 116));
+    Session.Click(Button);
+    Session.MoveMouse(Away(Button));
+    Shot = Settled();
+    return ChangedArea(Before, Shot);
+}
+
+void TSwayOutputsTest::dropDownBesideItsButton_data()
+{
+    QTest::addColumn<QPointF>("Window");
+    QTest::addColumn<qreal>("Scale");
+
+    // Sway's layout: X11-1 is 0 .. 511, X11-2 512 .. 1791.
+    QTest::newRow("on X11-1, scale 2") << QPointF(60, 40) << 2.0;
+    QTest::newRow("on X11-2, scale 1") << QPointF(900, 300) << 1.0;
+}
+
+void TSwayOutputsTest::dropDownBesideItsButton()
+{
+    QFETCH(QPointF, Window);
+    QFETCH(qreal, Scale);
+    QImage Empty;
+    QVERIFY2(StartAt(Window, {}, Empty), "the main window did not come up or move");
+    // The main window whole at the output's scale, where sway was told to put it.
+    const QRect Main(OnDisplay(Window), QSize(333, 281) * Scale);
+    // The frame's outermost lines are black, a column left and right, a row on top and two at
+    // the bottom: on a black background (sway 1.10's) the change starts inside them.
+    const int Edge = qGray(Empty.pixel(Away(Main.topLeft()))) == 0 ? qRound(Scale) : 0;
+    QRect Shown;
+    QVERIFY2(TXSession::WaitUntil([&] {
+                 Shown = ChangedArea(Empty, Session.Screenshot()).adjusted(-Edge, -Edge, Edge, 2 * Edge);
+                 return Shown == Main;
+             }),
+             qPrintable(QStringLiteral("the main window shows %1, not %2").arg(Describe(Shown), Describe(Main))));
+    QImage Shot;
+    const QRect Found = DropDown(Window, Shot);
+    Shot.save(QStringLiteral("sway_outputs_%1.png").arg(Scale));
+    const QRect Expected(Main.topLeft() + QPoint(96, 105) * Scale, QSize(82, 79) * Scale);
+    QVERIFY2(Found == Expected, qPrintable(QStringLiteral("the drop-down is %1, not %2").arg(Describe(Found), Describe(Expected))));
+}
+
+QTEST_GUILESS_MAIN(TSwayOutputsTest)
+#include "SwayOutputsTest.moc"
