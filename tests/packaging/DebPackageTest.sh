@@ -153,8 +153,12 @@ lintian --pedantic --display-info --no-override "$Changes" >"$Scratch/lintian" 2
 cat "$Scratch/lintian"
 grep -E '^[EWPX]:' "$Scratch/lintian" >/dev/null && Fail "lintian found faults"
 
-# apt resolves the dependencies; a simulation installs nothing and needs no lock.
-if ! apt-get install --simulate -o Debug::NoLocking=1 "$Deb" >"$Scratch/apt.log" 2>&1 || ! grep -q '^Inst zorvak ' "$Scratch/apt.log"; then
+# apt resolves the dependencies; a simulation installs nothing and needs no lock. It starts
+# from this machine's packages less the game itself: with the game installed already (a player
+# who builds it, or the autopkgtest) apt would only say that it is the newest version.
+awk -v RS= -v ORS='\n\n' '!/(^|\n)Package: zorvak\n/' /var/lib/dpkg/status >"$Scratch/status"
+if ! apt-get install --simulate -o Debug::NoLocking=1 -o Dir::State::status="$Scratch/status" "$Deb" \
+    >"$Scratch/apt.log" 2>&1 || ! grep -q '^Inst zorvak ' "$Scratch/apt.log"; then
     cat "$Scratch/apt.log"
     Fail "apt cannot install the package"
 fi
