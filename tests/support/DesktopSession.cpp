@@ -87,6 +87,25 @@ std::string ReadLine(int Fd, TClock::time_point Deadline)
     }
 }
 
+// Whether this mutter can run nested in a window on the X display: mutter 49 and later
+// cannot, and run headless instead. ZORVAK_MUTTER_HEADLESS=1 asks for headless anyway, to
+// try that way on a release that nests.
+bool MutterNests()
+{
+    const char* Wanted = std::getenv("ZORVAK_MUTTER_HEADLESS");
+    if (Wanted && std::strcmp(Wanted, "1") == 0)
+        return false;
+    FILE* Pipe = popen("mutter --help 2>&1", "r");
+    if (!Pipe)
+        return true;
+    std::string Help;
+    char Buffer[512];
+    while (std::fgets(Buffer, sizeof Buffer, Pipe))
+        Help += Buffer;
+    pclose(Pipe);
+    return Help.find("--nested") != std::string::npos;
+}
+
 // Asks Condition every 20 ms until it holds or the time is up.
 template <typename TCondition>
 bool Await(TCondition Condition)
@@ -113,6 +132,7 @@ TDesktopSession::TDesktopSession(TDesktop Desktop, int Width, int Height, bool B
     , FHeight(Height)
     , FBus(Bus || Desktop == TDesktop::Mutter)
     , FAsNobody(Desktop == TDesktop::Sway && geteuid() == 0)
+    , FHeadless(Desktop == TDesktop::Mutter && !MutterNests())
 {
     const char* Tmp = std::getenv("TMPDIR");
     std::string Template = std::string(Tmp && *Tmp ? Tmp : "/tmp") + "/zorvak-session.XXXXXX";
@@ -327,7 +347,11 @@ bool TDesktopSession::StartDesktop()
         Command = {"openbox", "--sm-disable"};
         break;
     case TDesktop::Mutter:
-        Command = {"mutter", "--nested", "--wayland", "--no-x11", std::string("--wayland-display=") + MutterSocket};
+        if (FHeadless)
+            Command = {"mutter", "--headless", "--virtual-monitor", std::to_string(FWidth) + "x" + std::to_string(FHeight),
+                       "--wayland", "--no-x11", std::string("--wayland-display=") + MutterSocket};
+        else
+            Command = {"mutter", "--nested", "--wayland", "--no-x11", std::string("--wayland-display=") + MutterSocket};
         FWaylandDisplay = MutterSocket;
         break;
     default: {
@@ -384,7 +408,7 @@ bool TDesktopSession::StartDesktop()
         });
     }
     if (!Up || !Running(FDesktopPid)) {
-        FError = Describe(FDesktop) + " did not come up: " + DesktopLog();
+        FError = Describe(FDesktop) + (FHeadless ? " (headless)" : "") + " did not come up: " + DesktopLog();
         return false;
     }
     return true;
