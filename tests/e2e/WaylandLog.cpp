@@ -4,8 +4,9 @@
 
 namespace {
 
-// "[  1234.567] {Default Queue}  -> wl_surface#12.attach(wl_buffer#40, 0, 0)"
-const QRegularExpression Line(QStringLiteral(R"(^\[\s*[\d.]+\]\s*(?:\{[^}]*\}\s*)?(->)?\s*(\w+)[@#](\d+)\.(\w+)\((.*)\)\s*$)"));
+// "[  1234.567]  -> wl_surface@12.attach(wl_buffer@40, 0, 0)", from libwayland 1.23 on
+// "[03:52:55.329953] {Default Queue}  -> wl_surface#12.attach(wl_buffer#40, 0, 0)".
+const QRegularExpression Line(QStringLiteral(R"(^\[[^\]]*\]\s*(?:\{[^}]*\}\s*)?(->)?\s*(\w+)[@#](\d+)\.(\w+)\((.*)\)\s*$)"));
 // "new id xdg_toplevel#21", "wl_surface@9", "nil"
 const QRegularExpression Object(QStringLiteral(R"((?:new id )?\w+[@#](\d+))"));
 
