@@ -100,7 +100,7 @@ private slots:
 
 void TDesktopTest::initTestCase()
 {
-    qInfo().noquote() << "desktop:" << TXSession::DesktopName(Session.Desktop()) << (Session.Headless() ? "headless" : "");
+    qInfo().noquote() << "desktop:" << (Session.Headless() ? QStringLiteral("mutter (Wayland, headless)") : TXSession::DesktopName(Session.Desktop()));
     const QStringList Missing = TXSession::MissingTools(Session.Desktop());
     if (!Missing.isEmpty())
         QFAIL(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));

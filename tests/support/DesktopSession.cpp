@@ -87,25 +87,6 @@ std::string ReadLine(int Fd, TClock::time_point Deadline)
     }
 }
 
-// Whether this mutter can run nested in a window on the X display: mutter 49 and later
-// cannot, and run headless instead. ZORVAK_MUTTER_HEADLESS=1 asks for headless anyway, to
-// try that way on a release that nests.
-bool MutterNests()
-{
-    const char* Wanted = std::getenv("ZORVAK_MUTTER_HEADLESS");
-    if (Wanted && std::strcmp(Wanted, "1") == 0)
-        return false;
-    FILE* Pipe = popen("mutter --help 2>&1", "r");
-    if (!Pipe)
-        return true;
-    std::string Help;
-    char Buffer[512];
-    while (std::fgets(Buffer, sizeof Buffer, Pipe))
-        Help += Buffer;
-    pclose(Pipe);
-    return Help.find("--nested") != std::string::npos;
-}
-
 // Asks Condition every 20 ms until it holds or the time is up.
 template <typename TCondition>
 bool Await(TCondition Condition)
@@ -125,6 +106,22 @@ bool Running(pid_t Pid)
 }
 
 } // namespace
+
+bool TDesktopSession::MutterNests()
+{
+    const char* Wanted = std::getenv("ZORVAK_MUTTER_HEADLESS");
+    if (Wanted && std::strcmp(Wanted, "1") == 0)
+        return false;
+    FILE* Pipe = popen("mutter --help 2>&1", "r");
+    if (!Pipe)
+        return true;
+    std::string Help;
+    char Buffer[512];
+    while (std::fgets(Buffer, sizeof Buffer, Pipe))
+        Help += Buffer;
+    pclose(Pipe);
+    return Help.find("--nested") != std::string::npos;
+}
 
 TDesktopSession::TDesktopSession(TDesktop Desktop, int Width, int Height, bool Bus)
     : FDesktop(Desktop)

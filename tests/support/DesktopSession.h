@@ -36,6 +36,10 @@ public:
     // "openbox", "mutter", "sway", else bare.
     static TDesktop DesktopNamed(const std::string& Name);
     static std::string Describe(TDesktop Desktop);
+    // Whether this mutter can run nested in a window on the X display: mutter 49 and later
+    // cannot, and run headless instead. ZORVAK_MUTTER_HEADLESS=1 asks for headless anyway, to
+    // try that way on a release that nests.
+    static bool MutterNests();
     // The tools a session needs that are missing; empty when all are there.
     static std::vector<std::string> MissingTools(TDesktop Desktop);
 
