@@ -3,7 +3,8 @@
 # machine would get: the files, the control fields, dependencies that cover every
 # library the game loads, and an installed tree that validates and whose binary
 # finds its libraries, a hardened binary, and lintian's pedantic review with nothing
-# to say. Nothing is installed on this machine: apt only simulates.
+# to say, of the package and of its source package. Nothing is installed on this machine:
+# apt only simulates, as if the game were not installed.
 #
 # Usage: DebPackageTest.sh <build dir> <source dir> <version> <size>=<icon picture>...
 set -euo pipefail
