@@ -20,7 +20,8 @@
 // of instructions is reported too (see Instructions.h); --no-callgrind leaves that out, --save
 // keeps the profiles as DIR/NAME.callgrind. --openings measures instead the first opening of
 // each secondary window and of the drop-down in the game, or in each program given, on X11,
-// or with --wayland on the nested mutter, its window animations turned off (see Openings.h).
+// or with --wayland on the nested mutter, its window animations turned off (see Openings.h);
+// where mutter cannot nest, --openings --wayland stops at once.
 #include "DesktopSession.h"
 #include "Instructions.h"
 #include "Openings.h"
@@ -523,6 +524,10 @@ int main(int argc, char** argv)
     const std::string Where = Compositor == TDesktop::Mutter ? "Wayland (nested mutter)"
         : Compositor == TDesktop::Sway                       ? "Wayland (nested sway)"
                                                              : "X11 (Xvfb)";
+    // The openings learn the windows' places from mutter's frames; sway's differ (its first
+    // frame of the main window is not the whole window), and are not read.
+    if (Openings && Compositor == TDesktop::Sway)
+        Fail("--openings --wayland needs a mutter that nests (before mutter 49)");
     const std::string LoadBefore = LoadAverage();
     {
         TDesktopSession Session(Compositor, ScreenWidth, ScreenHeight);
