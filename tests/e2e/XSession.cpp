@@ -164,13 +164,18 @@ bool TXSession::WaitForExit(int TimeoutMs)
     return FProgram.state() == QProcess::NotRunning || FProgram.waitForFinished(TimeoutMs);
 }
 
-QString TXSession::Output()
+void TXSession::Collect()
 {
     // What the program wrote reaches QProcess only when asked for (or in an event loop).
     while (FProgram.state() == QProcess::Running && FProgram.waitForReadyRead(0))
         ;
     if (FProgram.state() != QProcess::NotRunning || FProgram.bytesAvailable())
         FOutput += FProgram.readAll();
+}
+
+QString TXSession::Output()
+{
+    Collect();
     return QString::fromLocal8Bit(FOutput);
 }
 
@@ -260,7 +265,7 @@ bool TXSession::OverrideRedirect(quint64 Window)
 
 TWaylandLog TXSession::ProtocolLog()
 {
-    Output();
+    Collect();
     return TWaylandLog(FOutput);
 }
 
@@ -302,11 +307,11 @@ QPoint TXSession::Locate(int Surface)
     constexpr int Step = 30;
     for (int Y = Step / 2; Y < FScreen.height(); Y += Step)
         for (int X = Step / 2; X < FScreen.width(); X += Step) {
-            Output();
+            Collect();
             const qsizetype Seen = FOutput.size();
             MoveMouse(QPoint(X, Y));
             QThread::msleep(15);
-            Output();
+            Collect();
             if (!Entered.match(QString::fromUtf8(FOutput.mid(Seen))).hasMatch())
                 continue;
             const int Events = ProtocolLog().PointerEvents();

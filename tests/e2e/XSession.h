@@ -121,6 +121,8 @@ public:
 private:
     bool FAnyFailed = false;
 
+    // Adds what the program wrote since to FOutput.
+    void Collect();
     // A call to the compositor's remote-desktop session, started on the first; false when it
     // fails.
     bool Remote(const QString& Method, const QList<QVariant>& Arguments);
