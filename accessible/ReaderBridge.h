@@ -14,7 +14,7 @@ class QWidget;
 // it, and the clicks that its actions stand for.
 
 // Makes the interface of an object, or returns null to leave it to the next maker.
-using TAccessibleMaker = QAccessibleInterface* (*)(QObject* Object);
+using TAccessibleMaker = QAccessibleInterface* (*)(QObject*);
 
 // Asks Make for the objects of the class ClassName and of the classes derived from it that
 // have no maker of their own; with an empty ClassName, first for every object. Call it after

@@ -12,14 +12,16 @@
 // the program named "floor", or to the first: of the medians, and the median of the ratios
 // of the runs made in the same round. --save writes each finished look to DIR/NAME.ppm.
 // --wayland runs the programs on a Wayland compositor instead, mutter nested in the Xvfb
-// (on a private D-Bus session bus): the compositor's window on the X display shows them, and
+// (on a private D-Bus session bus), or sway where mutter cannot nest (mutter 49 and later):
+// the compositor's window on the X display shows them, and
 // its drawing there is watched the same way; the compositor places each window itself, so
 // each program's place is learnt with its look. The session is the tests' (tests/support).
 // Where valgrind is installed each program then runs once more under callgrind, and its count
 // of instructions is reported too (see Instructions.h); --no-callgrind leaves that out, --save
 // keeps the profiles as DIR/NAME.callgrind. --openings measures instead the first opening of
 // each secondary window and of the drop-down in the game, or in each program given, on X11,
-// or with --wayland on the nested mutter, its window animations turned off (see Openings.h).
+// or with --wayland on the nested mutter, its window animations turned off (see Openings.h);
+// where mutter cannot nest, --openings --wayland stops at once.
 #include "DesktopSession.h"
 #include "Instructions.h"
 #include "Openings.h"
@@ -514,9 +516,21 @@ int main(int argc, char** argv)
                                   "game=" ZORVAK_GAME})
             Programs.push_back(ParseProgram(Entry));
 
+    // The compositor draws into a window on the Xvfb, whose drawing is watched: mutter where it
+    // can nest, sway where it cannot (mutter 49 and later).
+    const TDesktop Compositor = !Wayland ? TDesktop::Bare
+        : TDesktopSession::MutterNests() ? TDesktop::Mutter
+                                         : TDesktop::Sway;
+    const std::string Where = Compositor == TDesktop::Mutter ? "Wayland (nested mutter)"
+        : Compositor == TDesktop::Sway                       ? "Wayland (nested sway)"
+                                                             : "X11 (Xvfb)";
+    // The openings learn the windows' places from mutter's frames; sway's differ (its first
+    // frame of the main window is not the whole window), and are not read.
+    if (Openings && Compositor == TDesktop::Sway)
+        Fail("--openings --wayland needs a mutter that nests (before mutter 49)");
     const std::string LoadBefore = LoadAverage();
     {
-        TDesktopSession Session(Wayland ? TDesktop::Mutter : TDesktop::Bare, ScreenWidth, ScreenHeight);
+        TDesktopSession Session(Compositor, ScreenWidth, ScreenHeight);
         if (!Session.Start())
             Fail(Session.Error());
         TWatcher Watcher(Session.Display(), !Openings ? TWatch::Drawings : Wayland ? TWatch::Changes
@@ -526,7 +540,7 @@ int main(int argc, char** argv)
         if (Openings) {
             for (const TProgram& Program : Programs) {
                 std::printf("%s:\n", Program.Name.c_str());
-                MeasureOpenings({Session.Display(), Wayland ? "Wayland (nested mutter, without its window animations)" : "X11 (Xvfb)",
+                MeasureOpenings({Session.Display(), Compositor == TDesktop::Mutter ? Where + ", without its window animations" : Where,
                                  Wayland, [&](const std::vector<std::string>& Extra) { return Runner.Start(Program, Extra); },
                                  Session.ConfigFolder(), Stop,
                                  [&Watcher](TClock::time_point Deadline) { return Watcher.WaitForDrawing(Deadline); }},
@@ -540,7 +554,7 @@ int main(int argc, char** argv)
         return 0;
 
     std::printf("start-up to first settled paint on %s, %d alternating runs each; load average %s before, %s after\n",
-                Wayland ? "Wayland (nested mutter)" : "X11 (Xvfb)", Runs, LoadBefore.c_str(), LoadAverage().c_str());
+                Where.c_str(), Runs, LoadBefore.c_str(), LoadAverage().c_str());
     const TProgram* Base = &Programs.front();
     for (const TProgram& Program : Programs)
         if (Program.Name == "floor")

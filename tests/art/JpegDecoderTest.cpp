@@ -70,7 +70,9 @@ class TStderrCapture {
 public:
     TStderrCapture()
     {
-        Log.open();
+        // Without the file nothing could be read back: the test cannot go on.
+        if (!Log.open())
+            qFatal("cannot open a temporary file for the standard error stream: %s", qPrintable(Log.errorString()));
         std::fflush(stderr);
         Saved = dup(STDERR_FILENO);
         dup2(Log.handle(), STDERR_FILENO);

@@ -233,7 +233,9 @@ void TLabelImageTest::wholeLetters_data()
     QTest::newRow("main window's Čas:") << Clock << QString::fromUtf8("Čas:") << false << Past;
     QTest::newRow("every capital, clock font")
         << Clock << QString::fromUtf8("ČŘŠŽĚĎŤŇÁÉÍÓÚŮÝ") << false << Past;
-    QTest::newRow("player's name Řehoř") << Name << QString::fromUtf8("Řehoř") << false << Inside;
+    QTest::newRow("player's name Anonymní") << Name << QString::fromUtf8("Anonymní") << false << Inside;
+    // Qt 6.4 and 6.8 keep the caron of this size in the box, Qt 6.11 draws it a row higher.
+    QTest::newRow("player's name Řehoř") << Name << QString::fromUtf8("Řehoř") << false << EitherWay;
     QTest::newRow("every capital, name font") << Name << QString::fromUtf8("ČŘŠŽĚĎŤŇÁÉÍÓÚŮÝ") << false << Past;
     QTest::newRow("record dialog") << MakeFont("Arial", 13, true) << QString::fromUtf8("ŮČŘŠŽĚĎŤŇÁÉÍÓÚÝ") << false << Past;
     QTest::newRow("heading, transparent")

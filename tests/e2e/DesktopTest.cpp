@@ -4,11 +4,20 @@
 // in its place (on X11 the program's, on Wayland the compositor's) and stays above the main
 // window when that is clicked; and after each the arrows still move tiles. The steps build on each other and run in order on one
 // program. Where the windows are is read from screenshots, which work alike on both.
+//
+// A mutter that cannot nest (mutter 49 and later) runs headless: no screenshot sees its
+// windows. There the program's protocol log tells what can be known: the main window and each
+// secondary window mapped (a secondary one as a dialog of the main window), the drop-down an
+// xdg_popup of the main window at its place beside "Obtížnost", each window closing on its click,
+// and "Konec" ending the program. What the windows look like, and that they stay in front, are
+// tried where mutter nests.
 
 #include "GameLooks.h"
 #include "XSession.h"
 
 #include <QTest>
+
+#include <QMap>
 
 #include <algorithm>
 
@@ -43,6 +52,12 @@ const TSecondary BestPlayers{"BestForm", BestButon, QSize(305, 177), QPoint(6, 1
 const TSecondary Help{"HelpForm", HelpButon, QSize(289, 433), QPoint(144, 216)};
 const TSecondary About{"AboutForm", AboutButon, QSize(217, 113), QPoint(108, 56)};
 
+// The titles the compositor learns of the windows.
+const QMap<QString, QString> Titles{{QStringLiteral("BestForm"), QStringLiteral("Nejlepší hráči")},
+                                    {QStringLiteral("HelpForm"), QStringLiteral("Nápověda")},
+                                    {QStringLiteral("AboutForm"), QStringLiteral("About...")}};
+const QString MainTitle = QStringLiteral("Zorvak");
+
 QString Describe(const QRect& Rect)
 {
     return QStringLiteral("%1 x %2 at (%3, %4)").arg(Rect.width()).arg(Rect.height()).arg(Rect.x()).arg(Rect.y());
@@ -64,6 +79,12 @@ class TDesktopTest : public QObject {
 
     void SecondaryWindow(const TSecondary& Which);
     void ArrowMovesATile();
+    // The same steps where the compositor runs headless, from the protocol log.
+    void HeadlessMainWindow();
+    void HeadlessDropDown();
+    void HeadlessSecondaryWindow(const TSecondary& Which);
+    // Waits for a mapped window of the title; its index in the log, or -1.
+    int MappedWindow(const QString& Title);
 
 private slots:
     void initTestCase();
@@ -79,7 +100,7 @@ private slots:
 
 void TDesktopTest::initTestCase()
 {
-    qInfo().noquote() << "desktop:" << TXSession::DesktopName(Session.Desktop());
+    qInfo().noquote() << "desktop:" << (Session.Headless() ? QStringLiteral("mutter (Wayland, headless)") : TXSession::DesktopName(Session.Desktop()));
     const QStringList Missing = TXSession::MissingTools(Session.Desktop());
     if (!Missing.isEmpty())
         QFAIL(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
@@ -89,6 +110,8 @@ void TDesktopTest::initTestCase()
 
 void TDesktopTest::mainWindowAppears()
 {
+    if (Session.Headless())
+        return HeadlessMainWindow();
     QVERIFY2(TXSession::WaitUntil([&] { return FindMainWindow(Session.Screenshot()).x() >= 0; }, 30000),
              qPrintable(QStringLiteral("no main window on the screen; the program said: ") + Session.Output()));
     At = FindMainWindow(Session.Screenshot());
@@ -107,6 +130,8 @@ void TDesktopTest::mainWindowAppears()
 
 void TDesktopTest::dropDownOpensBesideItsButton()
 {
+    if (Session.Headless())
+        return HeadlessDropDown();
     Session.Click(Screen(ObtizButon));
     const QRect Expected(Screen(DropDownCorner), QSize(82, 79));
     QRect Found;
@@ -135,6 +160,8 @@ void TDesktopTest::dropDownOpensBesideItsButton()
 
 void TDesktopTest::SecondaryWindow(const TSecondary& Which)
 {
+    if (Session.Headless())
+        return HeadlessSecondaryWindow(Which);
     Session.Click(Screen(Which.Button));
     QRect Found;
     const bool Shown = TXSession::WaitUntil([&] {
@@ -243,6 +270,71 @@ void TDesktopTest::ArrowMovesATile()
     Session.Key(Left ? QStringLiteral("Left") : QStringLiteral("Right"));
     const QPoint Moved = Blank + QPoint(Left ? 1 : -1, 0);
     QVERIFY2(TXSession::WaitUntil([&] { return BlankCell(Shot(BoardArea), 3) == Moved; }), "the arrow moved no tile");
+}
+
+int TDesktopTest::MappedWindow(const QString& Title)
+{
+    int Index = -1;
+    TXSession::WaitUntil([&] {
+        const TWaylandLog Log = Session.ProtocolLog();
+        Index = Log.Find(Title);
+        return Index >= 0 && Log.Windows()[Index].Mapped;
+    },
+                         30000);
+    return Index;
+}
+
+void TDesktopTest::HeadlessMainWindow()
+{
+    const int Main = MappedWindow(MainTitle);
+    QVERIFY2(Main >= 0, "the main window was not mapped");
+    const TWaylandLog Log = Session.ProtocolLog();
+    QCOMPARE(Log.Windows()[Main].Geometry.size(), MainSize);
+    At = Session.Locate(Log.Windows()[Main].Surface);
+    QVERIFY2(At.x() >= 0, "the pointer did not find the main window");
+    qInfo() << "the main window is at" << At;
+    Session.Click(Screen(NovaButon));
+}
+
+void TDesktopTest::HeadlessDropDown()
+{
+    const int Main = Session.ProtocolLog().Find(MainTitle);
+    QVERIFY(Main >= 0);
+    Session.Click(Screen(ObtizButon));
+    int Popup = -1;
+    QVERIFY2(TXSession::WaitUntil([&] {
+                 const TWaylandLog Log = Session.ProtocolLog();
+                 Popup = Log.LivingPopup();
+                 return Popup >= 0 && Log.Windows()[Popup].Mapped;
+             }),
+             "no drop-down was mapped");
+    const TWaylandLog::TWindow DropDown = Session.ProtocolLog().Windows()[Popup];
+    QCOMPARE(DropDown.Parent, Main);
+    const QRect Expected(DropDownCorner, QSize(82, 79));
+    QVERIFY2(DropDown.PopupPlace == Expected,
+             qPrintable(QStringLiteral("the drop-down is %1, not %2 beside \"Obtížnost\"").arg(Describe(DropDown.PopupPlace), Describe(Expected))));
+    Session.Click(Screen(LehkaToggle));
+    QVERIFY2(TXSession::WaitUntil([&] { return Session.ProtocolLog().Windows()[Popup].Destroyed; }),
+             "choosing \"Lehká\" left the drop-down open");
+}
+
+void TDesktopTest::HeadlessSecondaryWindow(const TSecondary& Which)
+{
+    const int Main = Session.ProtocolLog().Find(MainTitle);
+    QVERIFY(Main >= 0);
+    Session.Click(Screen(Which.Button));
+    const QString Title = Titles[QString::fromLatin1(Which.Name)];
+    const int Own = MappedWindow(Title);
+    QVERIFY2(Own >= 0, qPrintable(QStringLiteral("%1 was not mapped").arg(QString::fromLatin1(Which.Name))));
+    const TWaylandLog::TWindow Window = Session.ProtocolLog().Windows()[Own];
+    QCOMPARE(Window.Parent, Main);
+    QCOMPARE(Window.Geometry.size(), Which.Size);
+    const QPoint Place = Session.Locate(Window.Surface);
+    QVERIFY2(Place.x() >= 0, qPrintable(QStringLiteral("the pointer did not find %1").arg(QString::fromLatin1(Which.Name))));
+    qInfo().noquote() << Which.Name << "is at" << Place;
+    Session.Click(Place + Which.Closer);
+    QVERIFY2(TXSession::WaitUntil([&] { return Session.ProtocolLog().Windows()[Own].Destroyed; }),
+             qPrintable(QStringLiteral("%1 did not close on a click").arg(QString::fromLatin1(Which.Name))));
 }
 
 void TDesktopTest::konecEnds()

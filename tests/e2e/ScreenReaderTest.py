@@ -35,6 +35,21 @@ def missing_tools():
     return missing
 
 
+def launcher_reader_options():
+    """The launcher's switches that tell it a screen reader runs, where its release takes them:
+    at-spi2-core up to 2.56 takes --a11y=1 and --screen-reader=1; 2.62 stops at either with its
+    usage, which still names them. Tried with a session bus that is not there: a launcher that
+    takes them gets as far as the bus and ends there."""
+    import resource
+    options = ["--a11y=1", "--screen-reader=1"]
+    with tempfile.TemporaryDirectory() as nowhere:
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(nowhere, "no-bus"))
+        said = subprocess.run([BUS_LAUNCHER] + options, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=30,
+                              preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE, (0, 0))).stdout
+    return [] if b"usage:" in said else options
+
+
 class Session:
     """The tests' private session (Xvfb and a session bus), the accessibility bus on it, and the
     program. Each helper runs in a process group of its own, which stop() ends."""
@@ -84,7 +99,7 @@ class Session:
         env.pop("QT_QPA_PLATFORM", None)
         # The accessibility bus, told that a screen reader runs. Nothing may ask for it before
         # the launcher holds its name: the session bus would start another, told nothing.
-        self.start_helper([BUS_LAUNCHER, "--launch-immediately", "--a11y=1", "--screen-reader=1"], env)
+        self.start_helper([BUS_LAUNCHER, "--launch-immediately"] + launcher_reader_options(), env)
         self.await_screen_reader_bus(env["DBUS_SESSION_BUS_ADDRESS"])
         self.env = env
         os.environ.update(env)
@@ -107,8 +122,15 @@ class Session:
             if time.monotonic() > deadline:
                 raise RuntimeError("the accessibility bus launcher took no name within %d s" % timeout)
             time.sleep(0.05)
-        # As Orca does when it starts.
-        for name in ("IsEnabled", "ScreenReaderEnabled"):
+        # As Orca does when it starts, with the switches this release of the bus has (2.62 keeps
+        # only IsEnabled).
+        status = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "GetAll",
+                               GLib.Variant("(s)", ("org.a11y.Status",)), None, Gio.DBusCallFlags.NONE, 2000,
+                               None).unpack()[0]
+        switches = [name for name in ("IsEnabled", "ScreenReaderEnabled") if name in status]
+        if "IsEnabled" not in switches:
+            raise RuntimeError("the accessibility bus has no IsEnabled switch: %s" % sorted(status))
+        for name in switches:
             bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                           GLib.Variant("(ssv)", ("org.a11y.Status", name, GLib.Variant("b", True))), None,
                           Gio.DBusCallFlags.NONE, 2000, None)

@@ -1,13 +1,18 @@
 #include "XSession.h"
 
 #include <QColorSpace>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -21,6 +26,21 @@ QStringList ToQt(const std::vector<std::string>& Strings)
     for (const std::string& Entry : Strings)
         Result << QString::fromStdString(Entry);
     return Result;
+}
+
+const QString RemoteDesktop = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+const QString RemoteBus = QStringLiteral("zorvak-remote-desktop");
+// Far past any screen: a move by it brings the pointer to the top-left corner.
+constexpr double Far = 100000;
+
+// The X keysym of a key's name, for the keys the tests press.
+quint32 KeySymOf(const QString& Name)
+{
+    static const QMap<QString, quint32> Named{
+        {QStringLiteral("Left"), 0xff51}, {QStringLiteral("Up"), 0xff52}, {QStringLiteral("Right"), 0xff53}, {QStringLiteral("Down"), 0xff54}, {QStringLiteral("Return"), 0xff0d}, {QStringLiteral("Escape"), 0xff1b}, {QStringLiteral("super"), 0xffeb}};
+    if (Named.contains(Name))
+        return Named[Name];
+    return Name.size() == 1 ? Name[0].unicode() : 0;
 }
 
 // Should the test itself be killed, what it started goes too.
@@ -121,6 +141,8 @@ bool TXSession::StartProgram(const QString& Program, const QProcessEnvironment& 
     for (const QString& Entry : ToQt(FSession.ProgramEnvironment()))
         Environment.insert(Entry.section(QLatin1Char('='), 0, 0), Entry.section(QLatin1Char('='), 1));
     Environment.insert(Extra);
+    if (Headless())
+        Environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
     QStringList Command = ToQt(FSession.RunAs()) << Program;
 
     DieWithParent(FProgram);
@@ -167,10 +189,18 @@ bool TXSession::WaitForExit(int TimeoutMs)
     return FProgram.state() == QProcess::NotRunning || FProgram.waitForFinished(TimeoutMs);
 }
 
-QString TXSession::Output()
+void TXSession::Collect()
 {
+    // What the program wrote reaches QProcess only when asked for (or in an event loop).
+    while (FProgram.state() == QProcess::Running && FProgram.waitForReadyRead(0))
+        ;
     if (FProgram.state() != QProcess::NotRunning || FProgram.bytesAvailable())
         FOutput += FProgram.readAll();
+}
+
+QString TXSession::Output()
+{
+    Collect();
     return QString::fromLocal8Bit(FOutput);
 }
 
@@ -258,43 +288,149 @@ bool TXSession::OverrideRedirect(quint64 Window)
         .contains("Override Redirect State: yes");
 }
 
+TWaylandLog TXSession::ProtocolLog()
+{
+    Collect();
+    return TWaylandLog(FOutput);
+}
+
+bool TXSession::Remote(const QString& Method, const QList<QVariant>& Arguments)
+{
+    if (FRemoteSession.isEmpty()) {
+        QDBusConnection Bus = QDBusConnection::connectToBus(QString::fromStdString(FSession.BusAddress()), RemoteBus);
+        const QDBusMessage Made = Bus.call(QDBusMessage::createMethodCall(RemoteDesktop, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                                                                          RemoteDesktop, QStringLiteral("CreateSession")),
+                                           QDBus::Block, 10000);
+        if (Made.type() != QDBusMessage::ReplyMessage || Made.arguments().isEmpty()) {
+            qWarning().noquote() << "no remote-desktop session:" << Made.errorMessage();
+            return false;
+        }
+        FRemoteSession = Made.arguments().constFirst().value<QDBusObjectPath>().path();
+        FPointer = QPoint(0, 0);
+        // The session's pointer starts anywhere: into the corner with it.
+        if (!Remote(QStringLiteral("Start"), {}) || !Remote(QStringLiteral("NotifyPointerMotionRelative"), {-Far, -Far}))
+            return false;
+    }
+    QDBusMessage Call = QDBusMessage::createMethodCall(RemoteDesktop, FRemoteSession, RemoteDesktop + QStringLiteral(".Session"), Method);
+    Call.setArguments(Arguments);
+    const QDBusMessage Reply = QDBusConnection(RemoteBus).call(Call, QDBus::Block, 10000);
+    if (Reply.type() != QDBusMessage::ReplyMessage)
+        qWarning().noquote() << "remote desktop:" << Method << Reply.errorMessage();
+    return Reply.type() == QDBusMessage::ReplyMessage;
+}
+
+void TXSession::RemoteKey(const QString& KeySym, bool Pressed)
+{
+    Remote(QStringLiteral("NotifyKeyboardKeysym"), {KeySymOf(KeySym), Pressed});
+}
+
+QPoint TXSession::Locate(int Surface)
+{
+    // Row by row until the compositor tells the program that the pointer entered the surface;
+    // one pixel further, it tells the pointer's place on the surface, which gives the corner.
+    const QRegularExpression Entered(QStringLiteral("wl_pointer[@#]\\d+\\.enter\\(\\d+, wl_surface[@#]%1,").arg(Surface));
+    constexpr int Step = 30;
+    for (int Y = Step / 2; Y < FScreen.height(); Y += Step)
+        for (int X = Step / 2; X < FScreen.width(); X += Step) {
+            Collect();
+            const qsizetype Seen = FOutput.size();
+            MoveMouse(QPoint(X, Y));
+            QThread::msleep(15);
+            Collect();
+            if (!Entered.match(QString::fromUtf8(FOutput.mid(Seen))).hasMatch())
+                continue;
+            const int Events = ProtocolLog().PointerEvents();
+            MoveMouse(QPoint(X + 1, Y));
+            TWaylandLog Log = ProtocolLog();
+            WaitUntil([&] {
+                Log = ProtocolLog();
+                return Log.PointerEvents() > Events;
+            },
+                      3000);
+            if (Log.PointerSurface() != Surface)
+                continue;
+            return FPointer - Log.PointerAt();
+        }
+    return QPoint(-1, -1);
+}
+
 void TXSession::MoveMouse(QPoint At)
 {
+    if (Headless()) {
+        // The pointer stays on the screen.
+        At = QPoint(std::clamp(At.x(), 0, FScreen.width() - 1), std::clamp(At.y(), 0, FScreen.height() - 1));
+        if (Remote(QStringLiteral("NotifyPointerMotionRelative"), {double(At.x() - FPointer.x()), double(At.y() - FPointer.y())}))
+            FPointer = At;
+        return;
+    }
     Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(At.x()), QString::number(At.y())});
 }
 
+namespace {
+
+// The kernel's code of a mouse button (BTN_LEFT, BTN_MIDDLE, BTN_RIGHT), by X's number.
+int ButtonCode(int Button)
+{
+    return Button == 3 ? 0x111 : Button == 2 ? 0x112
+                                             : 0x110;
+}
+
+} // namespace
+
 void TXSession::MouseDown(int Button)
 {
+    if (Headless()) {
+        Remote(QStringLiteral("NotifyPointerButton"), {ButtonCode(Button), true});
+        return;
+    }
     Run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QString::number(Button)});
 }
 
 void TXSession::MouseUp(int Button)
 {
+    if (Headless()) {
+        Remote(QStringLiteral("NotifyPointerButton"), {ButtonCode(Button), false});
+        return;
+    }
     Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QString::number(Button)});
 }
 
 void TXSession::Click(QPoint At, int Button)
 {
     MoveMouse(At);
+    if (Headless()) {
+        MouseDown(Button);
+        MouseUp(Button);
+        return;
+    }
     Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(Button)});
 }
 
 void TXSession::Drag(QPoint From, QPoint To, const QString& HeldKey)
 {
     MoveMouse(From);
-    if (!HeldKey.isEmpty())
+    if (!HeldKey.isEmpty() && Headless())
+        RemoteKey(HeldKey, true);
+    else if (!HeldKey.isEmpty())
         Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), HeldKey});
     MouseDown();
     constexpr int Steps = 4;
     for (int Step = 1; Step <= Steps; ++Step)
         MoveMouse(From + (To - From) * Step / Steps);
     MouseUp();
-    if (!HeldKey.isEmpty())
+    if (!HeldKey.isEmpty() && Headless())
+        RemoteKey(HeldKey, false);
+    else if (!HeldKey.isEmpty())
         Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), HeldKey});
 }
 
 void TXSession::Key(const QString& KeySym)
 {
+    if (Headless()) {
+        RemoteKey(KeySym, true);
+        RemoteKey(KeySym, false);
+        return;
+    }
     Run(QStringLiteral("xdotool"), {QStringLiteral("key"), KeySym});
 }
 
@@ -336,6 +472,10 @@ void TXSession::Stop()
 {
     Output();
     StopProcess(FProgram);
+    if (!FRemoteSession.isEmpty()) {
+        QDBusConnection::disconnectFromBus(RemoteBus);
+        FRemoteSession.clear();
+    }
     FSession.Stop();
 }
 

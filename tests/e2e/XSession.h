@@ -7,6 +7,7 @@
 // windows and takes the display's mouse and keys for them. Everything it starts dies with it.
 
 #include "DesktopSession.h"
+#include "WaylandLog.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -48,6 +50,17 @@ public:
     TDesktop Desktop() const { return FSession.Desktop(); }
     // The program's windows are a Wayland compositor's: no X window, no X place of theirs.
     bool Wayland() const { return FSession.Wayland(); }
+    // The compositor shows them on no screen (a mutter that cannot nest runs headless): no
+    // screenshot sees them. The mouse and keys then reach them through the compositor's
+    // remote-desktop service, and the program logs what it asks of the compositor and hears
+    // back (WAYLAND_DEBUG), which is what tells of its windows.
+    bool Headless() const { return FSession.Headless(); }
+    // That log, as far as the program wrote it (headless only).
+    TWaylandLog ProtocolLog();
+    // Where on the compositor's screen the surface's top-left corner is, found with the
+    // pointer, which the compositor tells the program its place on (headless only); (-1, -1)
+    // when the pointer finds it nowhere.
+    QPoint Locate(int Surface);
 
     // The program's XDG_CONFIG_HOME, empty at first, and the store file in it.
     QString ConfigFolder() const;
@@ -119,6 +132,13 @@ public:
 private:
     bool FAnyFailed = false;
 
+    // Adds what the program wrote since to FOutput.
+    void Collect();
+    // A call to the compositor's remote-desktop session, started on the first; false when it
+    // fails.
+    bool Remote(const QString& Method, const QList<QVariant>& Arguments);
+    void RemoteKey(const QString& KeySym, bool Pressed);
+
     // Runs a tool on the display and returns what it printed; empty on failure.
     QByteArray Run(const QString& Tool, const QStringList& Arguments, int TimeoutMs = 10000);
     static void StopProcess(QProcess& Process);
@@ -129,4 +149,7 @@ private:
     QString FDisplay;
     QString FError;
     QByteArray FOutput;
+    // The remote-desktop session's object, and where its pointer is (headless).
+    QString FRemoteSession;
+    QPoint FPointer;
 };

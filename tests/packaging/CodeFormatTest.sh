@@ -3,6 +3,11 @@
 # A file that strays is named with what clang-format would change; `clang-format -i FILE`
 # mends it.
 #
+# The code keeps to what clang-format 14, 19 and 21 (Debian 12, 13 and unstable) all write
+# alike: the same files keep the style on each. Where releases read a construct apart (21
+# takes a parameter's name in a function pointer's type, `(QObject* Object)`, for a
+# product), the code is written the way all of them leave alone. The version run is named.
+#
 # Usage: CodeFormatTest.sh <source dir> <clang-format>
 set -euo pipefail
 cd "$1"
@@ -15,6 +20,7 @@ else
 fi
 ((${#Files[@]} > 0)) || { echo "FAIL: no C++ files found"; exit 1; }
 
+Version=$("$Format" --version | grep -o 'version [0-9][0-9.]*' | head -1)
 Strays=()
 for File in "${Files[@]}"; do
     [[ -e $File ]] || continue
@@ -24,7 +30,7 @@ for File in "${Files[@]}"; do
     fi
 done
 if ((${#Strays[@]} > 0)); then
-    echo "FAIL: ${#Strays[@]} of ${#Files[@]} files stray from .clang-format: ${Strays[*]}"
+    echo "FAIL: ${#Strays[@]} of ${#Files[@]} files stray from .clang-format (clang-format $Version): ${Strays[*]}"
     exit 1
 fi
-echo "${#Files[@]} files keep the house style"
+echo "${#Files[@]} files keep the house style (clang-format $Version)"

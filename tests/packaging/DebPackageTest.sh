@@ -3,7 +3,8 @@
 # machine would get: the files, the control fields, dependencies that cover every
 # library the game loads, and an installed tree that validates and whose binary
 # finds its libraries, a hardened binary, and lintian's pedantic review with nothing
-# to say. Nothing is installed on this machine: apt only simulates.
+# to say, of the package and of its source package. Nothing is installed on this machine:
+# apt only simulates, as if the game were not installed.
 #
 # Usage: DebPackageTest.sh <build dir> <source dir> <version> <size>=<icon picture>...
 set -euo pipefail
@@ -153,8 +154,48 @@ lintian --pedantic --display-info --no-override "$Changes" >"$Scratch/lintian" 2
 cat "$Scratch/lintian"
 grep -E '^[EWPX]:' "$Scratch/lintian" >/dev/null && Fail "lintian found faults"
 
-# apt resolves the dependencies; a simulation installs nothing and needs no lock.
-if ! apt-get install --simulate -o Debug::NoLocking=1 "$Deb" >"$Scratch/apt.log" 2>&1 || ! grep -q '^Inst zorvak ' "$Scratch/apt.log"; then
+# ---- the source package: lintian's review of debian/ as it would be uploaded
+# The same rule, but for what lintians of different releases ask in opposite ways. debian/control
+# keeps what Debian 12 and 13 need to build the package as they do: Priority (their lintian
+# wants it), Rules-Requires-Root: no (without it their dpkg builds as root) and debhelper-compat
+# 13 (the newest level Debian 12 offers). The lintian of unstable (2.143) remarks that the first
+# two are now the defaults and that 13 is an old level; the lintians of Debian 12 and 13, which
+# know Standards-Version up to 4.6.2 and 4.7.2, that 4.7.4 is newer than they know.
+declare -A Accepted=(
+    [newer-standards-version 4.7.4 (current is 4.6.2)]="Debian 12's lintian"
+    [newer-standards-version 4.7.4 (current is 4.7.2)]="Debian 13's lintian"
+    [redundant-priority-optional-field]="Debian 12's lintian wants Priority"
+    [redundant-rules-requires-root-no-field]="Debian 12's and 13's dpkg build as root without it"
+    [package-uses-old-debhelper-compat-version 13]="the newest level Debian 12 offers")
+SourceCopy="$Scratch/source/zorvak"
+mkdir -p "$SourceCopy"
+(cd "$Source" && git ls-files -z --cached --others --exclude-standard |
+    tar -c --null -T - --ignore-failed-read -f -) | tar -x -C "$SourceCopy"
+if ! (cd "$Scratch/source" && dpkg-source --build zorvak) >"$Scratch/source.log" 2>&1; then
+    cat "$Scratch/source.log"
+    Fail "dpkg-source did not build the source package"
+else
+    lintian --pedantic --display-info --no-override "$Scratch/source/zorvak_${Version}.dsc" \
+        >"$Scratch/source-lintian" 2>"$Scratch/lintian.err" || [[ $? == 1 ]] ||
+        { cat "$Scratch/lintian.err"; Fail "lintian did not run on the source package"; }
+    while IFS= read -r Line; do
+        Tag=${Line#*: zorvak source: }
+        Tag=${Tag% \[*\]}
+        if [[ $Line =~ ^[EWPX]: && -n ${Accepted[$Tag]:-} ]]; then
+            echo "$Line  (accepted: ${Accepted[$Tag]})"
+        else
+            echo "$Line"
+            [[ $Line =~ ^[EWPX]: ]] && Fail "lintian found a fault in the source package"
+        fi
+    done <"$Scratch/source-lintian"
+fi
+
+# apt resolves the dependencies; a simulation installs nothing and needs no lock. It starts
+# from this machine's packages less the game itself: with the game installed already (a player
+# who builds it, or the autopkgtest) apt would only say that it is the newest version.
+awk -v RS= -v ORS='\n\n' '!/(^|\n)Package: zorvak\n/' /var/lib/dpkg/status >"$Scratch/status"
+if ! apt-get install --simulate -o Debug::NoLocking=1 -o Dir::State::status="$Scratch/status" "$Deb" \
+    >"$Scratch/apt.log" 2>&1 || ! grep -q '^Inst zorvak ' "$Scratch/apt.log"; then
     cat "$Scratch/apt.log"
     Fail "apt cannot install the package"
 fi

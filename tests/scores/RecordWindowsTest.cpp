@@ -110,13 +110,25 @@ void MoveCaret(QWindow* Window, const QString& Moves)
     }
 }
 
-// Every label of a window's panel, in the window's coordinates.
+// Every label of a window's panel, in the window's coordinates: its box, taller by the rows
+// where its letters reach past it. How far a capital's caron stands above the box depends on
+// the font and the Qt release (Qt 6.11 draws a bold 11 px "Č" one row higher than 6.4 and
+// 6.8), so the letters are drawn uncut to learn it.
 QList<QRect> LabelRects(const TSurface* Panel)
 {
     QList<QRect> Rects;
     for (const TGraphicControl* Control : Panel->Controls())
-        if (dynamic_cast<const TLabel*>(Control))
-            Rects << OnWindow(Panel, Control->BoundsRect());
+        if (const auto* Label = dynamic_cast<const TLabel*>(Control)) {
+            const QRect Box = OnWindow(Panel, Label->BoundsRect());
+            const QRect Around = Box.adjusted(0, -Box.height(), 0, Box.height());
+            const QImage Letters = UncutText(Around, FaceColor, Box, Label->Font(), Label->FontColor(), Label->Caption());
+            QRect Rows = Box;
+            for (int Y = 0; Y < Letters.height(); ++Y)
+                for (int X = 0; X < Letters.width(); ++X)
+                    if (Letters.pixelColor(X, Y) != FaceColor)
+                        Rows |= QRect(Box.left(), Around.top() + Y, Box.width(), 1);
+            Rects << Rows;
+        }
     return Rects;
 }
 

@@ -108,12 +108,29 @@ bool Running(pid_t Pid)
 
 } // namespace
 
+bool TDesktopSession::MutterNests()
+{
+    const char* Wanted = std::getenv("ZORVAK_MUTTER_HEADLESS");
+    if (Wanted && std::strcmp(Wanted, "1") == 0)
+        return false;
+    FILE* Pipe = popen("mutter --help 2>&1", "r");
+    if (!Pipe)
+        return true;
+    std::string Help;
+    char Buffer[512];
+    while (std::fgets(Buffer, sizeof Buffer, Pipe))
+        Help += Buffer;
+    pclose(Pipe);
+    return Help.find("--nested") != std::string::npos;
+}
+
 TDesktopSession::TDesktopSession(TDesktop Desktop, int Width, int Height, bool Bus)
     : FDesktop(Desktop)
     , FWidth(Width)
     , FHeight(Height)
     , FBus(Bus || Desktop == TDesktop::Mutter)
     , FAsNobody(Desktop == TDesktop::Sway && geteuid() == 0)
+    , FHeadless(Desktop == TDesktop::Mutter && !MutterNests())
 {
     const char* Tmp = std::getenv("TMPDIR");
     std::string Template = std::string(Tmp && *Tmp ? Tmp : "/tmp") + "/zorvak-session.XXXXXX";
@@ -352,7 +369,11 @@ bool TDesktopSession::StartDesktop()
         Command = {"openbox", "--sm-disable"};
         break;
     case TDesktop::Mutter:
-        Command = {"mutter", "--nested", "--wayland", "--no-x11", std::string("--wayland-display=") + MutterSocket};
+        if (FHeadless)
+            Command = {"mutter", "--headless", "--virtual-monitor", std::to_string(FWidth) + "x" + std::to_string(FHeight),
+                       "--wayland", "--no-x11", std::string("--wayland-display=") + MutterSocket};
+        else
+            Command = {"mutter", "--nested", "--wayland", "--no-x11", std::string("--wayland-display=") + MutterSocket};
         FWaylandDisplay = MutterSocket;
         break;
     default: {
@@ -421,7 +442,7 @@ bool TDesktopSession::StartDesktop()
         });
     }
     if (!Up || !Running(FDesktopPid)) {
-        FError = Describe(FDesktop) + " did not come up: " + DesktopLog();
+        FError = Describe(FDesktop) + (FHeadless ? " (headless)" : "") + " did not come up: " + DesktopLog();
         return false;
     }
     return FDesktop != TDesktop::Sway || FMonitors.size() < 2 || PlaceOutputs();

@@ -6,6 +6,10 @@
 // in a window on the display (mutter or sway), which then shows the programs' windows and
 // takes the display's mouse and keys for them. Everything it starts dies with it.
 //
+// A mutter that cannot nest (mutter 49 and later) runs headless, on a virtual monitor of the
+// display's size: the programs' windows are then shown on no screen, and reach the display's
+// mouse and keys no more; mutter's remote-desktop service on the session bus drives them.
+//
 // sway refuses to run as root: a session run by root then runs sway, and every program it
 // starts for the session, as the unprivileged user "nobody", and hands the folder to it.
 // Plain C++ (POSIX), so that programs without Qt use it too; `zorvak_session` offers it to
@@ -42,6 +46,10 @@ public:
     // "openbox", "mutter", "sway", else bare.
     static TDesktop DesktopNamed(const std::string& Name);
     static std::string Describe(TDesktop Desktop);
+    // Whether this mutter can run nested in a window on the X display: mutter 49 and later
+    // cannot, and run headless instead. ZORVAK_MUTTER_HEADLESS=1 asks for headless anyway, to
+    // try that way on a release that nests.
+    static bool MutterNests();
     // The tools a session needs that are missing; empty when all are there.
     static std::vector<std::string> MissingTools(TDesktop Desktop, bool Monitors = false);
 
@@ -60,6 +68,8 @@ public:
     TDesktop Desktop() const { return FDesktop; }
     // The programs' windows are a Wayland compositor's: no X window, no X place of theirs.
     bool Wayland() const { return FDesktop == TDesktop::Mutter || FDesktop == TDesktop::Sway; }
+    // The compositor shows the programs' windows on no screen (mutter that cannot nest).
+    bool Headless() const { return FHeadless; }
     // ":<number>", empty before Start.
     const std::string& Display() const { return FDisplay; }
     // The compositor's socket name in RuntimeFolder(), empty without one.
@@ -104,6 +114,7 @@ private:
     int FHeight;
     bool FBus;
     bool FAsNobody = false;
+    bool FHeadless = false;
     std::string FFolder;
     std::string FDisplay;
     std::string FWaylandDisplay;
