@@ -1,6 +1,8 @@
 #include "app/GraphicalSession.h"
 #include "app/Program.h"
+#ifndef _WIN32
 #include "app/QuitSignals.h"
+#endif
 #include "board/PuzzleGameAccessible.h"
 #include "controls/accessible/Accessibility.h"
 #include "services/Fonts.h"
@@ -35,8 +37,11 @@ int main(int argc, char* argv[])
     {
         TProgram Program;
         // A request to end closes the game as "Konec" does, nothing lost; before the session
-        // manager ends a session, what would be lost is stored.
+        // manager ends a session, what would be lost is stored. Windows has no such signals
+        // for a program without a console: the end of a session comes as the commit request.
+#ifndef _WIN32
         const TQuitSignals QuitSignals([&Program] { Program.End(); });
+#endif
 #if QT_CONFIG(sessionmanager)
         QObject::connect(&Application, &QGuiApplication::commitDataRequest, &Application,
                          [&Program](QSessionManager&) { Program.CommitData(); });

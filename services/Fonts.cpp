@@ -1,6 +1,11 @@
 #include "services/Fonts.h"
 
 #include <QFontMetricsF>
+#ifdef _WIN32
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +13,12 @@
 
 void InitFonts()
 {
+#ifdef _WIN32
+    // Windows has no Liberation faces: they come with the game, in its folder.
+    const QDir Fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString& File : Fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(Fonts.filePath(File));
+#endif
     // fontconfig would give the much wider DejaVu Sans for it; the two others it maps to
     // the metric-compatible Liberation faces already, but say so rather than rely on it.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
