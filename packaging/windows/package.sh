@@ -16,14 +16,27 @@ mkdir -p "$dir/platforms" "$dir/styles" "$dir/translations" "$dir/fonts"
 
 cp "$game/app/zorvak.exe" "$dir/"
 x86_64-w64-mingw32-strip "$dir/zorvak.exe"
-for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$prefix/bin/$dll.dll" "$dir/"; done
-cp "$prefix/bin/libjpeg-62.dll" "$dir/"
 cp "$prefix/plugins/platforms/qwindows.dll" "$dir/platforms/"
 cp "$prefix"/plugins/styles/*.dll "$dir/styles/" 2>/dev/null || rmdir "$dir/styles"
-for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
-    cp "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)" "$dir/"
+# The DLLs the program and its plug-ins import, and theirs, from the cross-built libraries
+# and MinGW's runtime; Windows' own are not among them. libjpeg is opened by name.
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+pthread=$(dirname "$(x86_64-w64-mingw32-gcc-posix -print-file-name=libwinpthread-1.dll)")
+cp "$prefix/bin/libjpeg-62.dll" "$dir/"
+added=1
+while [ "$added" = 1 ]; do
+    added=0
+    for dll in $(find "$dir" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-objdump -p |
+                 sed -n 's/^[[:space:]]*DLL Name: //p' | sort -u); do
+        [ -e "$dir/$dll" ] && continue
+        for from in "$prefix/bin" "$runtime" "$pthread"; do
+            if [ -e "$from/$dll" ]; then
+                cp "$from/$dll" "$dir/" && added=1
+                break
+            fi
+        done
+    done
 done
-cp "$(x86_64-w64-mingw32-gcc-posix -print-file-name=libwinpthread-1.dll)" "$dir/"
 # Qt looks for its translations and plug-ins beside the program.
 printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$dir/qt.conf"
 cp /usr/share/qt6/translations/qtbase_cs.qm "$dir/translations/"
