@@ -65,7 +65,7 @@ run: game
 	$(BUILD)/app/zorvak
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure --timeout 300
+	ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -LE windows
 
 bench: build
 	for b in $$(find $(BUILD)/bench -maxdepth 1 -name 'bench_*' -type f -executable | sort); do $$b || exit; done
@@ -131,8 +131,13 @@ windows-store: $(BUILD)/packages.stamp
 	$(WINDOWS_CMAKE) -S . -B $(WINDOWS_BUILD)/store -DZORVAK_GAME=OFF
 	cmake --build $(WINDOWS_BUILD)/store
 
-windows-test: windows-store
+# The store's tests, then the game from its zip under Wine, driven on a private display.
+WINDOWS_ZIP = $(CURDIR)/$(BUILD)/zorvak-$(word 3,$(shell grep -m1 '^project.Zorvak VERSION' CMakeLists.txt))-windows-x86_64.zip
+windows-test: windows-store windows $(BUILD)/build.ninja
 	ctest --test-dir $(WINDOWS_BUILD)/store --output-on-failure --timeout 300
+	cmake $(BUILD) -DZORVAK_WINDOWS_ZIP=$(WINDOWS_ZIP)
+	cmake --build $(BUILD) --target e2e_windows zorvak
+	ctest --test-dir $(BUILD) -L windows --output-on-failure
 
 clean:
 	rm -rf $(BUILD)

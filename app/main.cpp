@@ -9,6 +9,9 @@
 #include "services/QtTranslation.h"
 
 #include <QApplication>
+#ifdef _WIN32
+#include <QStyle>
+#endif
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -22,11 +25,24 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", Missing.c_str());
         return 1;
     }
+#ifdef _WIN32
+    // Wine hands on a Linux session's QT_QPA_PLATFORM, naming a plug-in Windows lacks. FreeType
+    // draws the text as on Linux, where Windows' own engines weigh and place it otherwise.
+    const QByteArray Platform = qgetenv("QT_QPA_PLATFORM");
+    if (!Platform.startsWith("offscreen") && !Platform.startsWith("minimal"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
     WatchDisplayConnection();
     QApplication Application(argc, argv);
     EndDisplayWatch();
     // Ties the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zorvak"));
+#ifdef _WIN32
+    // The tiles and boxes take their colours from the palette: Fusion's, as on Linux, not
+    // the system's.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+#endif
     InitFonts();
     InstallQtTranslation();
     // Before the first window: Qt keeps the accessible interface it first made for a window.

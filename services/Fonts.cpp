@@ -28,7 +28,13 @@ void InitFonts()
 
 QFont MakeFont(const QString& Face, int PixelHeight, bool Bold)
 {
+#ifdef _WIN32
+    // The faces that come with the game, as on Linux: Qt substitutes only for missing faces,
+    // and Windows (or Wine) has faces of these names that draw differently.
+    QFont Font(QFont::substitute(Face));
+#else
     QFont Font(Face);
+#endif
     Font.setPixelSize(PixelHeight);
     Font.setBold(Bold);
     return Font;

@@ -15,7 +15,6 @@ dir=$temp/$name
 mkdir -p "$dir/platforms" "$dir/styles" "$dir/translations" "$dir/fonts"
 
 cp "$game/app/zorvak.exe" "$dir/"
-x86_64-w64-mingw32-strip "$dir/zorvak.exe"
 cp "$prefix/plugins/platforms/qwindows.dll" "$dir/platforms/"
 cp "$prefix"/plugins/styles/*.dll "$dir/styles/" 2>/dev/null || rmdir "$dir/styles"
 # The DLLs the program and its plug-ins import, and theirs, from the cross-built libraries
@@ -37,6 +36,8 @@ while [ "$added" = 1 ]; do
         done
     done
 done
+# Without their debugging information, which is most of MinGW's C++ runtime.
+find "$dir" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
 # Qt looks for its translations and plug-ins beside the program.
 printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$dir/qt.conf"
 cp /usr/share/qt6/translations/qtbase_cs.qm "$dir/translations/"
