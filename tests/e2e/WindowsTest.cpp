@@ -3,6 +3,8 @@
 // the registry, a game whose shuffle the frozen clock makes known played to the record
 // dialog, and "Konec" storing the window's place. The steps build on each other.
 
+#include "art/Art.h"
+
 #include "GameLooks.h"
 #include "KnownShuffle.h"
 #include "XSession.h"
@@ -16,10 +18,12 @@ namespace {
 
 // Points of the main window, from its top-left corner.
 const QPoint NovaButon(56, 52);
+const QPoint PauzaButon(56, 84);
 const QPoint ObtizButon(56, 116);
 const QPoint KonecButon(56, 244);
 const QPoint LehkaToggle(96 + 1 + 40, 105 + 1 + 12);
 const QRect BoardArea(112, 56, 200, 200);
+const QRect PictureArea(112, 64, 200, 187);
 const QSize MainSize(333, 281);
 // The record dialog's fixed place and the middle of its OK button.
 const QRect ZadejPlace(290, 193, 289, 145);
@@ -60,6 +64,7 @@ private slots:
     void mainWindowLooksAsOnLinux();
     void difficultyReachesTheRegistry();
     void knownShuffleEndsInTheRecordDialog();
+    void pausePictureIsLibjpegs();
     void konecStoresThePlace();
     void cleanup() { Session.NoteTestEnd(); }
     void cleanupTestCase() { Session.Finish(); }
@@ -207,6 +212,22 @@ void TWindowsTest::knownShuffleEndsInTheRecordDialog()
     Session.Click(ZadejPlace.topLeft() + OkButton);
     QVERIFY(TXSession::WaitUntil([&] { return !Registry(QStringLiteral("options"), QStringLiteral("BestLi")).isEmpty(); }, 60000));
     QCOMPARE(Registry(QStringLiteral("options"), QStringLiteral("BestL")), QStringLiteral("BestL REG_SZ Wine"));
+}
+
+// The pause picture as the Linux build decodes it, pixel for pixel, from the DLL beside the game.
+void TWindowsTest::pausePictureIsLibjpegs()
+{
+    const QImage Picture = PausePicture().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!Picture.isNull());
+    const QImage Solved = Session.Screenshot(BoardArea.translated(At));
+    Session.Click(At + NovaButon);
+    QVERIFY(TXSession::WaitUntil([&] { return Session.Screenshot(BoardArea.translated(At)) != Solved; }));
+    const QImage Board = Session.Screenshot(BoardArea.translated(At));
+    Session.Click(At + PauzaButon);
+    QVERIFY(TXSession::WaitUntil([&] { return Session.Screenshot(PictureArea.translated(At)) == Picture; }));
+    Session.Screenshot(QRect(At, MainSize)).save(QStringLiteral("wine_pause.png"));
+    Session.Click(At + PauzaButon);
+    QVERIFY(TXSession::WaitUntil([&] { return Session.Screenshot(BoardArea.translated(At)) == Board; }));
 }
 
 void TWindowsTest::konecStoresThePlace()
