@@ -28,6 +28,9 @@ const QSize MainSize(333, 281);
 // The record dialog's fixed place and the middle of its OK button.
 const QRect ZadejPlace(290, 193, 289, 145);
 const QPoint OkButton(1 + 160 + 40, 1 + 104 + 12);
+const QPoint NameBox(1 + 24 + 80, 1 + 108 + 9);
+// Bare face below the name box, where the name box's menu opens over it.
+const QRect BelowNameBox(1 + 96, 1 + 130, 60, 12);
 
 int DifferentPixels(const QImage& One, const QImage& Other)
 {
@@ -207,6 +210,14 @@ void TWindowsTest::knownShuffleEndsInTheRecordDialog()
              }),
              "the record dialog did not open in its place: the board is not solved");
     Session.Screenshot(QRect(At, QSize(700, 500))).save(QStringLiteral("wine_record_dialog.png"));
+    // The name box's own menu, in Qt's Czech translation that comes with the game.
+    const QRect UnderBox = BelowNameBox.translated(ZadejPlace.topLeft());
+    const QImage Bare = Session.Screenshot(UnderBox);
+    Session.Click(ZadejPlace.topLeft() + NameBox, 3);
+    QVERIFY2(TXSession::WaitUntil([&] { return Session.Screenshot(UnderBox) != Bare; }), "no menu in the name box");
+    Session.Screenshot(QRect(ZadejPlace.topLeft(), QSize(400, 300))).save(QStringLiteral("wine_record_menu.png"));
+    Session.Key(QStringLiteral("Escape"));
+    QVERIFY2(TXSession::WaitUntil([&] { return Session.Screenshot(UnderBox) == Bare; }), "the menu stays open");
     for (const char* Key : {"W", "i", "n", "e"})
         Session.Key(QString::fromLatin1(Key));
     Session.Click(ZadejPlace.topLeft() + OkButton);
