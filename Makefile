@@ -10,8 +10,11 @@ LIST     := packaging/debian-packages.txt
 # The packages of the parts named in $(1), in the order of the list.
 packages  = $(shell awk '/^\#\# *[a-z]/ {part = $$2; sub(/[^a-z].*/, "", part); next} \
                           {sub(/\#.*/, "")} index(" $(1) ", " " part " ") && NF {print $$1}' $(LIST))
-PARTS    := $(if $(filter-out run game deps clean,$(or $(MAKECMDGOALS),game)),run test,run)
+PARTS    := $(if $(filter-out run game deps clean windows,$(or $(MAKECMDGOALS),game)),run test,run)
 PACKAGES := $(call packages,$(PARTS))
+# The Windows build's own: the cross-compiler, Wine to run it, dpkg-dev to unpack sources.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
+PACKAGES += $(if $(filter windows%,$(MAKECMDGOALS)),$(WINDOWS_PACKAGES))
 ifneq ($(filter-out clean,$(or $(MAKECMDGOALS),game)),)
 MISSING  := $(filter-out $(shell dpkg-query -W -f='$${db:Status-Abbrev}$${Package}\n' $(PACKAGES) \
                 2>/dev/null | awk '$$1 == "ii" {print $$2}'),$(PACKAGES))
@@ -24,6 +27,7 @@ endif
 .DEFAULT_GOAL := game
 .PHONY: deps game build run test bench gallery package clean FORCE
 .PHONY: fuzz sanitize
+.PHONY: windows windows-store windows-test
 
 # Touched only when packages were installed, so that CMake then looks again for
 # what they brought (test tools, Google Benchmark).
@@ -61,7 +65,7 @@ run: game
 	$(BUILD)/app/zorvak
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure --timeout 300
+	ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -LE windows
 
 bench: build
 	for b in $$(find $(BUILD)/bench -maxdepth 1 -name 'bench_*' -type f -executable | sort); do $$b || exit; done
@@ -108,6 +112,32 @@ sanitize: $(BUILD)/packages.stamp
 	cmake --build $(SANITIZE_BUILD)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt \
 	    ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --timeout 600
+
+# Windows, cross-built with MinGW-w64 in a folder of its own: Qt and libjpeg-turbo from
+# Debian's sources once (half an hour on two cores), then the game. The settings store
+# and its tests also build alone, without Qt; their tests run under Wine.
+WINDOWS_BUILD ?= $(BUILD)-windows
+WINDOWS_CMAKE := cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/mingw-w64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/packaging/windows/wine-run.sh
+WINDOWS_DEPS := $(WINDOWS_BUILD)/deps/prefix
+windows: $(BUILD)/packages.stamp
+	nice packaging/windows/deps.sh $(WINDOWS_BUILD)/deps
+	$(WINDOWS_DEPS)/bin/qt-cmake -S . -B $(WINDOWS_BUILD)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DBUILD_TESTING=OFF -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+	cmake --build $(WINDOWS_BUILD)/game --target zorvak
+	packaging/windows/package.sh $(WINDOWS_BUILD)/game $(WINDOWS_DEPS) $(BUILD)
+
+windows-store: $(BUILD)/packages.stamp
+	$(WINDOWS_CMAKE) -S . -B $(WINDOWS_BUILD)/store -DZORVAK_GAME=OFF
+	cmake --build $(WINDOWS_BUILD)/store
+
+# The store's tests, then the game from its zip under Wine, driven on a private display.
+WINDOWS_ZIP = $(CURDIR)/$(BUILD)/zorvak-$(word 3,$(shell grep -m1 '^project.Zorvak VERSION' CMakeLists.txt))-windows-x86_64.zip
+windows-test: windows-store windows $(BUILD)/build.ninja
+	ctest --test-dir $(WINDOWS_BUILD)/store --output-on-failure --timeout 300
+	cmake $(BUILD) -DZORVAK_WINDOWS_ZIP=$(WINDOWS_ZIP)
+	cmake --build $(BUILD) --target e2e_windows zorvak
+	ctest --test-dir $(BUILD) -L windows --output-on-failure
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,15 @@
 #include "app/GraphicalSession.h"
 
+#ifdef _WIN32
+
+// Windows always has its desktop, which Qt's windows plug-in reaches without a display named.
+std::string MissingGraphicalSession() { return {}; }
+std::string UnreachableDisplays() { return {}; }
+void WatchDisplayConnection() {}
+void EndDisplayWatch() {}
+
+#else
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -160,3 +170,5 @@ std::string MissingGraphicalSession()
     return std::string("zorvak: needs a graphical session, but QT_QPA_PLATFORM=") + Chosen
         + " has no display (DISPLAY, WAYLAND_DISPLAY)";
 }
+
+#endif

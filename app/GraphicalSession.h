@@ -4,7 +4,8 @@
 
 // Why the game cannot open its windows here, or "" when it can: Qt aborts with a core
 // dump when it finds no display, so the program asks first. Reads DISPLAY,
-// WAYLAND_DISPLAY and the Qt platform the caller chose in QT_QPA_PLATFORM.
+// WAYLAND_DISPLAY and the Qt platform the caller chose in QT_QPA_PLATFORM. On Windows there
+// is always one, and the three calls below do nothing.
 std::string MissingGraphicalSession();
 
 // Qt also aborts, with a core dump, when the display it is given cannot be reached. Between

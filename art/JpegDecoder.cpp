@@ -1,6 +1,10 @@
 #include "art/JpegDecoder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE declared first
@@ -26,17 +30,33 @@ struct TJpegLibrary {
     decltype(&jpeg_destroy_decompress) DestroyDecompress;
 };
 
-template <typename TFunction>
-bool FindJpegFunction(void* Library, const char* Name, TFunction& Function)
+#ifdef _WIN32
+// The DLL beside the program.
+using TLibrary = HMODULE;
+TLibrary OpenLibrary(const char* Name) { return ::LoadLibraryA(Name); }
+void* FindSymbol(TLibrary Library, const char* Name)
 {
-    Function = reinterpret_cast<TFunction>(dlsym(Library, Name));
+    return reinterpret_cast<void*>(::GetProcAddress(Library, Name));
+}
+void CloseLibrary(TLibrary Library) { ::FreeLibrary(Library); }
+#else
+using TLibrary = void*;
+TLibrary OpenLibrary(const char* Name) { return ::dlopen(Name, RTLD_NOW | RTLD_LOCAL); }
+void* FindSymbol(TLibrary Library, const char* Name) { return ::dlsym(Library, Name); }
+void CloseLibrary(TLibrary Library) { ::dlclose(Library); }
+#endif
+
+template <typename TFunction>
+bool FindJpegFunction(TLibrary Library, const char* Name, TFunction& Function)
+{
+    Function = reinterpret_cast<TFunction>(FindSymbol(Library, Name));
     return Function != nullptr;
 }
 
 std::optional<TJpegLibrary> OpenJpegLibrary()
 {
     // Kept open for the rest of the run.
-    void* Library = dlopen(ZORVAK_JPEG_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    const TLibrary Library = OpenLibrary(ZORVAK_JPEG_LIBRARY);
     if (Library == nullptr)
         return std::nullopt;
     TJpegLibrary Jpeg{};
@@ -50,7 +70,7 @@ std::optional<TJpegLibrary> OpenJpegLibrary()
         && FindJpegFunction(Library, "jpeg_finish_decompress", Jpeg.FinishDecompress)
         && FindJpegFunction(Library, "jpeg_destroy_decompress", Jpeg.DestroyDecompress))
         return Jpeg;
-    dlclose(Library);
+    CloseLibrary(Library);
     return std::nullopt;
 }
 

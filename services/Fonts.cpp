@@ -1,6 +1,11 @@
 #include "services/Fonts.h"
 
 #include <QFontMetricsF>
+#ifdef _WIN32
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +13,12 @@
 
 void InitFonts()
 {
+#ifdef _WIN32
+    // Windows has no Liberation faces: they come with the game, in its folder.
+    const QDir Fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString& File : Fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(Fonts.filePath(File));
+#endif
     // fontconfig would give the much wider DejaVu Sans for it; the two others it maps to
     // the metric-compatible Liberation faces already, but say so rather than rely on it.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -17,7 +28,13 @@ void InitFonts()
 
 QFont MakeFont(const QString& Face, int PixelHeight, bool Bold)
 {
+#ifdef _WIN32
+    // The faces that come with the game, as on Linux: Qt substitutes only for missing faces,
+    // and Windows (or Wine) has faces of these names that draw differently.
+    QFont Font(QFont::substitute(Face));
+#else
     QFont Font(Face);
+#endif
     Font.setPixelSize(PixelHeight);
     Font.setBold(Bold);
     return Font;

@@ -1,9 +1,16 @@
 #pragma once
 
-// The per-user settings store: a small INI file that the player can read and edit
-// (its text: IniText.h), in $XDG_CONFIG_HOME (or ~/.config) under the store's name.
+// The per-user settings store. On Windows it is the registry key of the store's name
+// directly below HKEY_CURRENT_USER, a subkey per section, every value REG_SZ text in the
+// ANSI code page (SettingsStoreWindows.cpp), as the game's Windows ancestor left it.
+// Elsewhere it is a small INI file that the player can read and edit (its text:
+// IniText.h), in $XDG_CONFIG_HOME (or ~/.config) under the store's name.
 //
-// Each write takes the lock beside the file (StoreLock.h), looks at the file again,
+// The texts the callers give and get are UTF-8. In the registry each value is replaced
+// at once, and a group is written under a named mutex that all copies of the game share;
+// a group that fails part-way puts back the values it had written.
+//
+// In the file, each write takes the lock beside the file (StoreLock.h), looks at the file again,
 // replaces its values (one, or a group that belongs together) and renames a synced
 // temporary file over the old one (over a symlink's final target), keeping the file's
 // owner, mode and line breaks (StoreFile.h): concurrent copies of the game never lose
@@ -51,6 +58,8 @@ public:
     TSettingsStore(const TSettingsStore&) = delete;
     TSettingsStore& operator=(const TSettingsStore&) = delete;
 
+    // Throw EStoreError "Invalid data type for '<Name>'" for a registry value of another
+    // kind than text that holds data.
     std::string ReadString(const std::string& Section, const std::string& Name,
                            const std::string& Default) const;
     int32_t ReadInteger(const std::string& Section, const std::string& Name,
@@ -65,19 +74,24 @@ public:
                      const std::string& Value);
     void WriteInteger(const std::string& Section, const std::string& Name, int32_t Value);
 
-    // Writes the values in one replacement of the file under one lock: afterwards the file
+    // Writes the values in one replacement of the file under one lock: afterwards the store
     // holds all of them, or, on an error, it is unchanged. The error is the one that a write
     // of the first value not yet stored as given would throw on its own.
     void WriteGroup(const std::vector<TStoreValue>& Values);
 
-    // Full path of the file; empty when no home folder could be found.
+    // Full path of the file (on Windows the key's); empty when no home folder could be found.
     const std::string& FileName() const { return FFileName; }
 
 private:
+#ifdef _WIN32
+    std::string FKey; // below HKEY_CURRENT_USER, in the ANSI code page
+    std::string FFileName;
+#else
     struct TSnapshot;
     std::shared_ptr<const TSnapshot> Load(TStoreFile&& File) const;
 
     std::string FFolder;
     std::string FFileName;
     mutable std::shared_ptr<const TSnapshot> FCache;
+#endif
 };
