@@ -165,8 +165,10 @@ void TForm::mouseReleaseEvent(QMouseEvent* Event)
 {
     if (FDragging) {
         Event->accept();
-        if (Event->button() == Qt::LeftButton)
+        if (Event->button() == Qt::LeftButton) {
             FDragging = false;
+            SettleScale(this);
+        }
         return;
     }
     TSurface::mouseReleaseEvent(Event);

@@ -33,6 +33,18 @@ public:
     // The window manager moves the window from now until the pointer is seen again.
     void NoteSystemMove() { FSystemMove = true; }
 
+    void Settle()
+    {
+        const QList<QScreen*> Screens = QGuiApplication::screens();
+        const bool Mixed = std::any_of(Screens.begin(), Screens.end(), [&](const QScreen* Screen) {
+            return Screen->devicePixelRatio() != Screens.front()->devicePixelRatio();
+        });
+        if (!Mixed)
+            return;
+        FRatio = 0;
+        RestoreSoon();
+    }
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
@@ -243,6 +255,12 @@ QPoint LogicalPoint(QPoint Point, const QList<TScreenArea>& Screens, const TScre
 void KeepSizeAcrossScales(QWidget* Window)
 {
     new TScaleKeeper(Window);
+}
+
+void SettleScale(QWidget* Window)
+{
+    if (TScaleKeeper* Keeper = TScaleKeeper::Of(Window))
+        Keeper->Settle();
 }
 
 bool StartSystemMove(QWidget* Window)

@@ -59,6 +59,10 @@ void KeepSizeAcrossScales(QWidget* Window);
 // Asks the window manager to move the window with the pointer, as a drag of its title bar
 // would; false where none does.
 bool StartSystemMove(QWidget* Window);
+// Asks once more for the window's size at its present scale, after the game's own drag across
+// screens of different scales: a move that Qt carried out while it still took the window for
+// the former screen's may have given it the former scale's size again.
+void SettleScale(QWidget* Window);
 
 // How many of the window system's pixels Qt makes of one of ours on a screen: the factors the
 // player sets for all screens and for each. Wayland compositors scale on their own.
