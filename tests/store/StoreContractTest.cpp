@@ -40,16 +40,6 @@ void Compare(const T& Actual, const T& Expected, const char* Expression, int Lin
 }
 #define COMPARE(Actual, Expected) Compare<decltype(Expected)>((Actual), (Expected), #Actual, __LINE__)
 
-std::string Thrown(const std::function<void()>& Call)
-{
-    try {
-        Call();
-    } catch (const EStoreError& Error) {
-        return Error.what();
-    }
-    return "<nothing thrown>";
-}
-
 // A copy's write may wait out its time while another copy writes on; it changed nothing
 // and is made again, so that no write is lost however long it takes.
 void WriteUntilDone(const std::function<void()>& Write)
@@ -180,6 +170,16 @@ void GroupsOfTwoCopiesDoNotMix()
 }
 
 #ifdef _WIN32
+
+std::string Thrown(const std::function<void()>& Call)
+{
+    try {
+        Call();
+    } catch (const EStoreError& Error) {
+        return Error.what();
+    }
+    return "<nothing thrown>";
+}
 
 std::string RawValue(const std::string& Section, const std::string& Name, DWORD& Type)
 {
