@@ -222,8 +222,8 @@ void TTwoMonitorsTest::dragToTheOtherMonitorAndBack()
             return Shown == Expected && DrawnWhole(Shown, Scale(Monitor));
         });
         Session.Screenshot().save(QStringLiteral("two_monitors_drag_%1.png").arg(Step + 1));
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        // Qt 6.8 takes the window for one of the 2x screen as soon as its corner is there, and
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
+        // Qt 6.8 (not 6.11) takes the window for one of the 2x screen as soon as its corner is there, and
         // from then on leaves the game's moves undone while the corner lies where Qt's pixels
         // have no screen.
         if (Session.Desktop() == TDesktop::Bare && Monitor == 0 && Scale(0) != Scale(1))
