@@ -68,18 +68,6 @@ int32_t TSettingsStore::ReadInteger(const std::string& Section, const std::strin
                             : Default;
 }
 
-void TSettingsStore::WriteString(const std::string& Section, const std::string& Name,
-                                 const std::string& Value)
-{
-    WriteGroup({{Section, Name, Value}});
-}
-
-void TSettingsStore::WriteInteger(const std::string& Section, const std::string& Name,
-                                  int32_t Value)
-{
-    WriteGroup({{Section, Name, Value}});
-}
-
 namespace {
 
 bool Holds(const TIniText& Text, const TIniText::TLocation& Where, const TStoreValue& Value)

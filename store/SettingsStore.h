@@ -71,8 +71,14 @@ public:
     // past TStoreFile::MaxSize. The file is then unchanged. A value already stored as given is
     // not written again, without taking the lock.
     void WriteString(const std::string& Section, const std::string& Name,
-                     const std::string& Value);
-    void WriteInteger(const std::string& Section, const std::string& Name, int32_t Value);
+                     const std::string& Value)
+    {
+        WriteGroup({{Section, Name, Value}});
+    }
+    void WriteInteger(const std::string& Section, const std::string& Name, int32_t Value)
+    {
+        WriteGroup({{Section, Name, Value}});
+    }
 
     // Writes the values in one replacement of the file under one lock: afterwards the store
     // holds all of them, or, on an error, it is unchanged. The error is the one that a write

@@ -215,18 +215,6 @@ int32_t TSettingsStore::ReadInteger(const std::string& Section, const std::strin
     return Text ? TIniText::Integer(*Text).value_or(Default) : Default;
 }
 
-void TSettingsStore::WriteString(const std::string& Section, const std::string& Name,
-                                 const std::string& Value)
-{
-    WriteGroup({{Section, Name, Value}});
-}
-
-void TSettingsStore::WriteInteger(const std::string& Section, const std::string& Name,
-                                  int32_t Value)
-{
-    WriteGroup({{Section, Name, Value}});
-}
-
 void TSettingsStore::WriteGroup(const std::vector<TStoreValue>& Values)
 {
     if (!FirstChange(FKey, Values))
