@@ -1,7 +1,7 @@
 // The help and about windows: a click anywhere closes them, keys do nothing, they come up in
 // the middle of the desktop and stay there, and their texts and picture stand in their places.
 
-#include "tests/scores/WindowTestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include "art/Art.h"
 #include "controls/Colors.h"
