@@ -1,4 +1,5 @@
 #include "store/SettingsStore.h"
+#include "tests/store/StoreTestSupport.h"
 #include "tests/support/FileSizeCap.h"
 
 #include <QProcess>
@@ -46,16 +47,6 @@ void SetFileBytes(const QString& Path, const std::string& Bytes)
 QString Shown(const std::string& Text)
 {
     return Text.size() > 80 ? QString("<%1 bytes>").arg(Text.size()) : QString::fromStdString(Text);
-}
-
-std::string Thrown(const std::function<void()>& Call)
-{
-    try {
-        Call();
-    } catch (const EStoreError& Error) {
-        return Error.what();
-    }
-    return "<nothing thrown>";
 }
 
 // Runs Body in a child process and returns its exit status; an exception in the
