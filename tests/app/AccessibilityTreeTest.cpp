@@ -393,12 +393,12 @@ void TAccessibilityTreeTest::infoWindows()
     TRun Run;
     QVERIFY(Run.Exposed);
     TInfoForm* Form = Window == "help" ? static_cast<TInfoForm*>(&Run.Program->HelpForm()) : &Run.Program->AboutForm();
-    QAccessibleInterface* Panel = Of(Form->Panel1);
+    QAccessibleInterface* Panel = Of(Form->ContentPanel);
     for (int I = 0; I < Texts.size(); ++I)
         QCOMPARE(Describe(Panel->child(I)), Texts[I]);
     QAccessibleInterface* Glass = Panel->child(Panel->childCount() - 1);
     QCOMPARE(Describe(Glass), QString("Button \"Zavřít\""));
-    QCOMPARE(Glass->object(), Form->GlassButton1);
+    QCOMPARE(Glass->object(), Form->CloseOverlay);
 
     // A reader's press on it closes the window shown modally, as a click does.
     QAccessible::Role Role = QAccessible::NoRole;

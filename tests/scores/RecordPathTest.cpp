@@ -2,7 +2,7 @@
 // record dialog, whose OK puts the name and time into the store and the best-players table,
 // where the next run finds them; a time as long as the best one opens nothing.
 
-#include "tests/scores/PuzzleSolver.h"
+#include "tests/support/PuzzleSolver.h"
 #include "tests/scores/RecordWindowsTestSupport.h"
 
 #include "app/Program.h"
