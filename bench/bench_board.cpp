@@ -44,6 +44,30 @@ void Shuffle(benchmark::State& State)
 }
 BENCHMARK(Shuffle)->Arg(3)->Arg(4)->Arg(5)->Arg(10);
 
+// A press that slides a whole row, back and forth, with a listener on each of the board's events:
+// the cost of telling the moves, which every cell a move changes pays, without painting.
+void PressRun(benchmark::State& State)
+{
+    TPuzzleBoard Board;
+    Board.SetSize(static_cast<int>(State.range(0)));
+    Board.StartNewGame(false);
+    Board.SetSize(Board.Size());
+    // Up from the solved corner, so that sliding along the row above never solves the board.
+    Board.ArrowMove(TArrowDirection::Down);
+    long Told = 0;
+    Board.OnCellChanged = [&Told](int Col, int Row) { Told += Col + Row; };
+    Board.OnMoved = [&Told](const TPuzzleMove& Move) { Told += Move.Tiles(); };
+    const int Row = Board.BlankRow();
+    const int Last = Board.Size() - 1;
+    bool Left = true;
+    for (auto _ : State) {
+        Board.PressCell(Left ? 0 : Last, Row);
+        Left = !Left;
+    }
+    benchmark::DoNotOptimize(Told);
+}
+BENCHMARK(PressRun)->Arg(4)->Arg(10);
+
 // One arrow key with the paint pass it causes: the two cells and their bands.
 void ArrowMoveAndPaint(benchmark::State& State)
 {
