@@ -159,10 +159,10 @@ void TMainForm::CreateControls()
     Image11->SetPictureSource(QSize(200, 187), PausePicture);
     Image11->SetAccessibleName(QStringLiteral("Pauza"));
 
-    PuzzleGame1 = new TPuzzleGame(this);
+    PuzzleGame1 = new TPuzzleGame(FBoard, this);
     SetChildBounds(PuzzleGame1, 112, 56, 200, 200);
     PuzzleGame1->SetFont(MakeFont(QStringLiteral("Courier New"), 24, true));
-    PuzzleGame1->OnGameFinished = [this](TPuzzleBoard* Sender) { PuzzleGame1GameFinished(Sender); };
+    FGameFinished = FBoard.OnGameFinished.Subscribe([this] { PuzzleGame1GameFinished(&FBoard); });
     // The only control that takes the keyboard: the arrows always reach the board.
     PuzzleGame1->setFocus();
     PuzzleGame1->installEventFilter(this);
@@ -238,7 +238,7 @@ void TMainForm::FormCreate()
         const TDifficulty* Stored =
             DifficultyOfSize(SettingsStore->ReadInteger(DifficultySection, "obtiz", DefaultDifficulty().Size));
         if (Stored && Stored != &DefaultDifficulty()) {
-            PuzzleGame1->SetSize(Stored->Size);
+            FBoard.SetSize(Stored->Size);
             CheckDifficulty(*Stored);
         }
     } catch (const EStoreError& Error) {
@@ -252,7 +252,7 @@ void TMainForm::NovaButonClick()
         return;
     CasTimer->SetTag(0);
     CasTimer->SetEnabled(true);
-    PuzzleGame1->StartNewGame(true);
+    FBoard.StartNewGame(true);
     PauzaButon->SetEnabled(true);
     CasLabel->SetCaption(QStringLiteral("000"));
 }
@@ -320,10 +320,10 @@ void TMainForm::ChooseDifficulty(TJetCheckbox* Chosen)
     // The click has just unchecked a toggle chosen again: it is checked once more.
     CheckDifficulty(Level);
     ObtizPopup->CloseUp();
-    PuzzleGame1->SetSize(Size);
+    FBoard.SetSize(Size);
     // A game in progress, paused or not, goes on at the new size with its count.
     if (PauzaButon->Enabled())
-        PuzzleGame1->StartNewGame(true);
+        FBoard.StartNewGame(true);
     try {
         SettingsStore->WriteInteger(DifficultySection, "obtiz", Size);
     } catch (const EStoreError& Error) {
@@ -335,7 +335,7 @@ void TMainForm::PuzzleGame1GameFinished(TPuzzleBoard*)
 {
     CasTimer->SetEnabled(false);
     PauzaButon->SetEnabled(false);
-    const TDifficulty* Level = DifficultyOfSize(PuzzleGame1->Size());
+    const TDifficulty* Level = DifficultyOfSize(FBoard.Size());
     if (!Level)
         return;
     const int BestTime = (BestForm->*Level->TimeLabel)->Caption().toInt();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/PuzzleBoard.h"
 #include "controls/Form.h"
 #include "scores/Difficulty.h"
 
@@ -17,7 +18,6 @@ class TJetButton;
 class TJetCheckbox;
 class TLabel;
 class TPanel;
-class TPuzzleBoard;
 class TPuzzleGame;
 class TSettingsStore;
 class TTimer;
@@ -99,6 +99,10 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // The board PuzzleGame1 shows.
+    TPuzzleBoard FBoard;
+    TSubscription FGameFinished;
+
     void CreateControls();
     // Whether the title strip, where the window now lies, can be taken hold of on a screen.
     bool TitleStripReachable() const;

@@ -31,7 +31,7 @@ TZadejForm& TProgram::ZadejForm()
 {
     if (!FZadejForm) {
         FZadejForm = std::make_unique<TZadejForm>(MainForm.SettingsStore.get(), &BestForm, &MainForm);
-        FZadejForm->BoardSize = [this] { return MainForm.PuzzleGame1->Size(); };
+        FZadejForm->BoardSize = [this] { return MainForm.PuzzleGame1->Board().Size(); };
         FZadejForm->ElapsedSeconds = [this] { return MainForm.CasTimer->Tag(); };
         Secondary(*FZadejForm);
     }

@@ -3,19 +3,19 @@
 #include <QIcon>
 #include <QImage>
 
-// Every picture of the game. The skin pieces are named after the picture
-// controls that show them on the main window.
+// Every picture of the game. The skin pieces make the main window's frame and title strip,
+// each named after its place there.
 enum class TArtPicture {
-    SkinTopLeft,     // Image1, 6x24
-    SkinLeft,        // Image2, 6x2, stretched
-    SkinBottomLeft,  // Image3, 6x9
-    SkinTitleLeft,   // Image4, 22x22
-    SkinTitleMiddle, // Image5, 1x22, stretched
-    SkinTitleRight,  // Image6, 39x22
-    SkinTopRight,    // Image7, 5x24
-    SkinRight,       // Image8, 5x2, stretched
-    SkinBottomRight, // Image9, 5x9
-    SkinBottom,      // Image10, 2x6, stretched
+    SkinTopLeft,     // 6x24
+    SkinLeft,        // 6x2, stretched
+    SkinBottomLeft,  // 6x9
+    SkinTitleLeft,   // 22x22
+    SkinTitleMiddle, // 1x22, stretched
+    SkinTitleRight,  // 39x22
+    SkinTopRight,    // 5x24
+    SkinRight,       // 5x2, stretched
+    SkinBottomRight, // 5x9
+    SkinBottom,      // 2x6, stretched
     ButtonUp,
     ButtonOver,
     ButtonDown,

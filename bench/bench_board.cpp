@@ -10,6 +10,8 @@ namespace {
 // Counts paint passes, so that a run that painted nothing shows.
 class TCountingGame : public TPuzzleGame {
 public:
+    using TPuzzleGame::TPuzzleGame;
+
     int Paints = 0;
 
 protected:
@@ -44,15 +46,40 @@ void Shuffle(benchmark::State& State)
 }
 BENCHMARK(Shuffle)->Arg(3)->Arg(4)->Arg(5)->Arg(10);
 
+// A press that slides a whole row, back and forth, followed by a listener of its cells and one of
+// its moves: the cost of telling a move, which every cell it changes pays, without painting.
+void PressRun(benchmark::State& State)
+{
+    TPuzzleBoard Board;
+    Board.SetSize(static_cast<int>(State.range(0)));
+    Board.StartNewGame(false);
+    Board.SetSize(Board.Size());
+    // Up from the solved corner, so that sliding along the row above never solves the board.
+    Board.ArrowMove(TArrowDirection::Down);
+    long Told = 0;
+    const TSubscription Cells = Board.OnCellChanged.Subscribe([&Told](int Col, int Row) { Told += Col + Row; });
+    const TSubscription Moves = Board.OnMoved.Subscribe([&Told](const TPuzzleMove& Move) { Told += Move.Tiles(); });
+    const int Row = Board.BlankRow();
+    const int Last = Board.Size() - 1;
+    bool Left = true;
+    for (auto _ : State) {
+        Board.PressCell(Left ? 0 : Last, Row);
+        Left = !Left;
+    }
+    benchmark::DoNotOptimize(Told);
+}
+BENCHMARK(PressRun)->Arg(4)->Arg(10);
+
 // One arrow key with the paint pass it causes: the two cells and their bands.
 void ArrowMoveAndPaint(benchmark::State& State)
 {
-    TCountingGame Game;
-    Game.SetSize(static_cast<int>(State.range(0)));
-    Game.StartNewGame(false);
-    Game.SetSize(Game.Size());
+    TPuzzleBoard Board;
+    TCountingGame Game(Board);
+    Board.SetSize(static_cast<int>(State.range(0)));
+    Board.StartNewGame(false);
+    Board.SetSize(Board.Size());
     // Up from the solved corner, so that going back and forth never solves the board.
-    Game.ArrowMove(TArrowDirection::Down);
+    Board.ArrowMove(TArrowDirection::Down);
     ShowExposed(Game);
     bool Right = true;
     for (auto _ : State) {
@@ -68,8 +95,9 @@ BENCHMARK(ArrowMoveAndPaint)->Arg(4)->Arg(10);
 // The whole control, as after a new game.
 void PaintWholeBoard(benchmark::State& State)
 {
-    TCountingGame Game;
-    Game.SetSize(static_cast<int>(State.range(0)));
+    TPuzzleBoard Board;
+    TCountingGame Game(Board);
+    Board.SetSize(static_cast<int>(State.range(0)));
     ShowExposed(Game);
     for (auto _ : State)
         Game.repaint();

@@ -7,16 +7,6 @@ namespace {
 
 constexpr std::uint32_t MillisecondsPerDay = 24u * 60 * 60 * 1000;
 
-// Calls a copy, so that a handler may replace or clear the event it runs from.
-template <typename TEvent, typename... TArgs>
-void Raise(const TEvent& Event, TArgs... Args)
-{
-    if (Event) {
-        TEvent Handler = Event;
-        Handler(Args...);
-    }
-}
-
 } // namespace
 
 std::uint32_t TRandomGenerator::ClockTimeOfDay()
@@ -49,7 +39,7 @@ void TPuzzleBoard::SetSize(int Value)
 {
     FSize = std::clamp(Value, MinSize, MaxSize);
     ArrangeSolved();
-    Raise(OnBoardChanged);
+    OnBoardChanged.Raise();
 }
 
 void TPuzzleBoard::ArrangeSolved()
@@ -150,27 +140,27 @@ void TPuzzleBoard::SetStarted(bool Value)
 {
     FStarted = Value;
     if (Value)
-        Raise(OnGameStarted, this);
+        OnGameStarted.Raise();
 }
 
 void TPuzzleBoard::FinishGame()
 {
     FStarted = false;
     FPlaying = false;
-    Raise(OnGameFinished, this);
+    OnGameFinished.Raise();
 }
 
 void TPuzzleBoard::StartNewGame(bool AwaitFirstMove)
 {
     Shuffle();
-    Raise(OnBoardChanged);
+    OnBoardChanged.Raise();
     FPlaying = true;
     SetStarted(!AwaitFirstMove);
 }
 
 void TPuzzleBoard::CellChanged(int Col, int Row)
 {
-    Raise(OnCellChanged, Col, Row);
+    OnCellChanged.Raise(Col, Row);
 }
 
 void TPuzzleBoard::ArrowMove(TArrowDirection Direction)
@@ -190,7 +180,7 @@ void TPuzzleBoard::ArrowMove(TArrowDirection Direction)
         return;
     CellChanged(FBlankCol, FBlankRow);
     CellChanged(OldCol, OldRow);
-    Raise(OnMoved, TPuzzleMove{OldCol, OldRow, FBlankCol, FBlankRow});
+    OnMoved.Raise(TPuzzleMove{OldCol, OldRow, FBlankCol, FBlankRow});
     if (!FStarted)
         SetStarted(true);
     CheckSolved();
@@ -214,6 +204,6 @@ void TPuzzleBoard::PressCell(int Col, int Row)
     else
         for (int C = std::min(Col, OldCol); C <= std::max(Col, OldCol); ++C)
             CellChanged(C, Row);
-    Raise(OnMoved, TPuzzleMove{OldCol, OldRow, Col, Row});
+    OnMoved.Raise(TPuzzleMove{OldCol, OldRow, Col, Row});
     CheckSolved();
 }

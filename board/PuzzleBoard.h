@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/Listeners.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -57,8 +59,6 @@ public:
     static constexpr int MinSize = 3;
     static constexpr int MaxSize = 10;
 
-    using TNotifyEvent = std::function<void(TPuzzleBoard* Sender)>;
-
     TPuzzleBoard();
     virtual ~TPuzzleBoard() = default;
 
@@ -79,14 +79,18 @@ public:
     // A press on a cell, or on (-1, -1) outside all of them.
     void PressCell(int Col, int Row);
 
-    TNotifyEvent OnGameStarted;
-    TNotifyEvent OnGameFinished;
-    // Raised once for each move that moved something, after its repaint hooks and before the
+    // Any number of listeners follow each event, called from inside the operation that raises
+    // it; a listener knows the board it follows.
+    TListeners<> OnGameStarted;
+    // While it is raised, Playing and Started are false and the board lies solved.
+    TListeners<> OnGameFinished;
+    // Raised once for each move that moved something, after its cells and before the
     // game-state events it brings.
-    std::function<void(const TPuzzleMove& Move)> OnMoved;
-    // Repaint hooks for a view.
-    std::function<void(int Col, int Row)> OnCellChanged;
-    std::function<void()> OnBoardChanged;
+    TListeners<const TPuzzleMove&> OnMoved;
+    // One cell's tile changed: (Col, Row).
+    TListeners<int, int> OnCellChanged;
+    // The whole board was re-arranged or resized.
+    TListeners<> OnBoardChanged;
 
 protected:
     void ArrangeSolved();

@@ -1,7 +1,5 @@
 #include "board/PuzzleGame.h"
 
-#include "board/PuzzleGameAccessible.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -46,16 +44,13 @@ void DrawRaisedButton(QPainter& Painter, const QRect& Rect, const QPalette& Colo
 
 } // namespace
 
-TPuzzleGame::TPuzzleGame(QWidget* Parent)
+TPuzzleGame::TPuzzleGame(TPuzzleBoard& Board, QWidget* Parent)
     : QWidget(Parent)
+    , FBoard(Board)
+    , FCellChanged(Board.OnCellChanged.Subscribe([this](int Col, int Row) { CellChangedRepaint(Col, Row); }))
+    , FBoardChanged(Board.OnBoardChanged.Subscribe([this] { UpdateCellSizes(); }))
+    , FReaderNews(*this)
 {
-    OnCellChanged = [this](int Col, int Row) { CellChangedRepaint(Col, Row); };
-    OnMoved = [this](const TPuzzleMove& Move) { PuzzleGameMoved(this, Move); };
-    OnBoardChanged = [this] {
-        UpdateCellSizes();
-        PuzzleGameBoardChanged(this);
-    };
-
     // Painting covers every pixel, so nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
@@ -72,8 +67,8 @@ TPuzzleGame::TPuzzleGame(QWidget* Parent)
 
 void TPuzzleGame::UpdateCellSizes()
 {
-    FCellHeight = (height() - (Size() - 1) * LineWidth) / Size();
-    FCellWidth = (width() - (Size() - 1) * LineWidth) / Size();
+    FCellHeight = (height() - (FBoard.Size() - 1) * LineWidth) / FBoard.Size();
+    FCellWidth = (width() - (FBoard.Size() - 1) * LineWidth) / FBoard.Size();
     const int FontHeight = std::min(FCellWidth, FCellHeight) / 2;
     if (FontHeight > 0 && font().pixelSize() != FontHeight) {
         QFont Fitted = font();
@@ -101,14 +96,14 @@ QRect TPuzzleGame::CellRect(int Col, int Row) const
 
 QSize TPuzzleGame::GridExtent() const
 {
-    return QSize(Size() * (FCellWidth + LineWidth), Size() * (FCellHeight + LineWidth));
+    return QSize(FBoard.Size() * (FCellWidth + LineWidth), FBoard.Size() * (FCellHeight + LineWidth));
 }
 
 int TPuzzleGame::IndexAt(int Coordinate, int CellExtent) const
 {
     if (Coordinate < 0)
         return -1;
-    for (int Index = 0; Index < Size(); ++Index)
+    for (int Index = 0; Index < FBoard.Size(); ++Index)
         if (Coordinate < (Index + 1) * (CellExtent + LineWidth))
             return Index;
     return -1;
@@ -133,14 +128,14 @@ void TPuzzleGame::paintEvent(QPaintEvent* Event)
     QPainter Painter(this);
     const QSize Extent = GridExtent();
     const QColor Line = LineColor();
-    for (int Index = 0; Index < Size(); ++Index) {
+    for (int Index = 0; Index < FBoard.Size(); ++Index) {
         Painter.fillRect(Index * (FCellWidth + LineWidth) + FCellWidth, 0, LineWidth, Extent.height(), Line);
         Painter.fillRect(0, Index * (FCellHeight + LineWidth) + FCellHeight, Extent.width(), LineWidth, Line);
     }
 
     const QRegion& Region = Event->region();
-    for (int Row = 0; Row < Size(); ++Row)
-        for (int Col = 0; Col < Size(); ++Col) {
+    for (int Row = 0; Row < FBoard.Size(); ++Row)
+        for (int Col = 0; Col < FBoard.Size(); ++Col) {
             const QRect Rect = CellRect(Col, Row);
             if (Region.intersects(Rect))
                 DrawCell(Painter, Col, Row, Rect);
@@ -156,7 +151,7 @@ void TPuzzleGame::paintEvent(QPaintEvent* Event)
 void TPuzzleGame::DrawCell(QPainter& Painter, int Col, int Row, const QRect& Rect)
 {
     const QPalette& Colors = palette();
-    const int Tile = Cells(Col, Row);
+    const int Tile = FBoard.Cells(Col, Row);
     if (Tile == 0) {
         Painter.fillRect(Rect, Colors.button());
         return;
@@ -229,7 +224,7 @@ void TPuzzleGame::keyPressEvent(QKeyEvent* Event)
     // to a parent or move the focus.
     if (Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return;
-    ArrowMove(Direction);
+    FBoard.ArrowMove(Direction);
 }
 
 void TPuzzleGame::mousePressEvent(QMouseEvent* Event)
@@ -245,7 +240,7 @@ void TPuzzleGame::mousePressEvent(QMouseEvent* Event)
     }
     const QPointF Position = Event->position();
     const QPoint Cell = CellAt(QPoint(qFloor(Position.x()), qFloor(Position.y())));
-    PressCell(Cell.x(), Cell.y());
+    FBoard.PressCell(Cell.x(), Cell.y());
 }
 
 void TPuzzleGame::mouseDoubleClickEvent(QMouseEvent* Event)

@@ -1,23 +1,25 @@
 #pragma once
 
 #include "board/PuzzleBoard.h"
+#include "board/PuzzleGameAccessible.h"
 
 #include <QImage>
 #include <QWidget>
 
-// The board control: a grid of Size x Size cells filling the widget, tiles
-// drawn as raised buttons, played with the arrow keys and mouse presses.
-// The tile font's name, style and colour (palette WindowText) are the
-// owner's; its height is always fitted to the cells.
-class TPuzzleGame : public QWidget, public TPuzzleBoard {
+// The board control: shows a board it is handed as a grid of Size x Size cells filling the
+// widget, tiles drawn as raised buttons, and plays it with the arrow keys and mouse presses.
+// The tile font's name, style and colour (palette WindowText) are the owner's; its height is
+// always fitted to the cells. The board outlives the view.
+class TPuzzleGame : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int LineWidth = 2;
 
-    explicit TPuzzleGame(QWidget* Parent = nullptr);
+    explicit TPuzzleGame(TPuzzleBoard& Board, QWidget* Parent = nullptr);
 
-    const TPuzzleBoard& Board() const { return *this; }
+    TPuzzleBoard& Board() { return FBoard; }
+    const TPuzzleBoard& Board() const { return FBoard; }
 
     int CellWidth() const { return FCellWidth; }
     int CellHeight() const { return FCellHeight; }
@@ -56,6 +58,11 @@ private:
     void CellChangedRepaint(int Col, int Row);
     QColor LineColor() const;
 
+    TPuzzleBoard& FBoard;
+    TSubscription FCellChanged;
+    TSubscription FBoardChanged;
+    // After the view's own, so that readers hear of a new board once its cells are fitted.
+    TPuzzleGameReaderNews FReaderNews;
     int FCellWidth = 0;
     int FCellHeight = 0;
     // A tile's face as last drawn, and what it was drawn for.

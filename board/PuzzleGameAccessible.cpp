@@ -30,7 +30,7 @@ public:
     {
     }
 
-    bool isValid() const override { return FGame && rowIndex() < FGame->Size() && columnIndex() < FGame->Size(); }
+    bool isValid() const override { return FGame && rowIndex() < FGame->Board().Size() && columnIndex() < FGame->Board().Size(); }
     QWindow* window() const override { return FGame ? FGame->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return table(); }
 
@@ -38,7 +38,7 @@ public:
     {
         if (!isValid() || Covered(FGame))
             return {};
-        const int Tile = FGame->Cells(columnIndex(), rowIndex());
+        const int Tile = FGame->Board().Cells(columnIndex(), rowIndex());
         if (Kind == QAccessible::Description)
             return Tile == 0 && Current() ? Announcement() : QString();
         if (Kind != QAccessible::Name && Kind != QAccessible::Value)
@@ -90,7 +90,7 @@ public:
         if (ActionName != pressAction() || !isValid())
             return;
         AfterReaderCall(FGame.data(), [Game = FGame.data(), Col = columnIndex(), Row = rowIndex()] {
-            if (Col < Game->Size() && Row < Game->Size())
+            if (Col < Game->Board().Size() && Row < Game->Board().Size())
                 SendLeftClick(Game, QRectF(Game->CellRect(Col, Row)).center());
         });
     }
@@ -126,11 +126,11 @@ public:
         return State;
     }
 
-    int childCount() const override { return Game()->Size() * Game()->Size(); }
+    int childCount() const override { return Game()->Board().Size() * Game()->Board().Size(); }
 
     QAccessibleInterface* child(int Index) const override
     {
-        const int Size = Game()->Size();
+        const int Size = Game()->Board().Size();
         return Index >= 0 ? cellAt(Index / Size, Index % Size) : nullptr;
     }
 
@@ -139,7 +139,7 @@ public:
         QAccessibleTableCellInterface* Cell = Child ? const_cast<QAccessibleInterface*>(Child)->tableCellInterface() : nullptr;
         if (!Cell || Cell->table() != this || !Child->isValid())
             return -1;
-        return Cell->rowIndex() * Game()->Size() + Cell->columnIndex();
+        return Cell->rowIndex() * Game()->Board().Size() + Cell->columnIndex();
     }
 
     QAccessibleInterface* childAt(int X, int Y) const override
@@ -157,7 +157,7 @@ public:
 
     QAccessibleInterface* cellAt(int Row, int Column) const override
     {
-        const int Size = Game()->Size();
+        const int Size = Game()->Board().Size();
         if (Row < 0 || Row >= Size || Column < 0 || Column >= Size)
             return nullptr;
         const int Key = CellKey(Row, Column);
@@ -167,8 +167,8 @@ public:
         return Self->FCells.Add(Key, new TPuzzleCellAccessible(Self, Game(), Row, Column));
     }
 
-    int columnCount() const override { return Game()->Size(); }
-    int rowCount() const override { return Game()->Size(); }
+    int columnCount() const override { return Game()->Board().Size(); }
+    int rowCount() const override { return Game()->Board().Size(); }
 
     // The cell the last move put a tile into, or the blank's after a new game or size; (-1, -1)
     // until then.
@@ -219,9 +219,9 @@ public:
     // only from a new game or size until the first move: what has just begun.
     QString Announcement() const
     {
-        const QString Side = QString::number(Game()->Size());
+        const QString Side = QString::number(Game()->Board().Size());
         const QString Board = Side + QStringLiteral(" × ") + Side;
-        return Game()->Playing() ? QStringLiteral("Nová hra, ") + Board : Board;
+        return Game()->Board().Playing() ? QStringLiteral("Nová hra, ") + Board : Board;
     }
 
 private:
@@ -240,7 +240,7 @@ private:
     void Announce()
     {
         FAnnouncing = false;
-        FCurrent = QPoint(Game()->BlankCol(), Game()->BlankRow());
+        FCurrent = QPoint(Game()->Board().BlankCol(), Game()->Board().BlankRow());
         TellFocus(cellAt(FCurrent.y(), FCurrent.x()));
     }
 
@@ -293,14 +293,14 @@ void InstallPuzzleGameAccessibility()
     RegisterAccessibleMaker("TPuzzleGame", &MakeInterface);
 }
 
-void PuzzleGameMoved(TPuzzleGame* Game, const TPuzzleMove& Move)
+TPuzzleGameReaderNews::TPuzzleGameReaderNews(TPuzzleGame& Game)
+    : FMoved(Game.Board().OnMoved.Subscribe([&Game](const TPuzzleMove& Move) {
+        if (TPuzzleGameAccessible* Board = ListeningInterface(&Game))
+            Board->Moved(Move);
+    }))
+    , FBoardChanged(Game.Board().OnBoardChanged.Subscribe([&Game] {
+        if (TPuzzleGameAccessible* Board = ListeningInterface(&Game))
+            Board->BoardChanged();
+    }))
 {
-    if (TPuzzleGameAccessible* Board = ListeningInterface(Game))
-        Board->Moved(Move);
-}
-
-void PuzzleGameBoardChanged(TPuzzleGame* Game)
-{
-    if (TPuzzleGameAccessible* Board = ListeningInterface(Game))
-        Board->BoardChanged();
 }

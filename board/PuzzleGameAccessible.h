@@ -1,7 +1,8 @@
 #pragma once
 
+#include "board/Listeners.h"
+
 class TPuzzleGame;
-struct TPuzzleMove;
 
 // Screen readers read the board as a table of Size x Size cells, each named by its tile's
 // number, the blank by an empty text; while the board is covered they read nothing. Call once,
@@ -9,7 +10,13 @@ struct TPuzzleMove;
 // made first for a window.
 void InstallPuzzleGameAccessibility();
 
-// The board's news for a listening screen reader; nothing is done while none listens.
-void PuzzleGameMoved(TPuzzleGame* Game, const TPuzzleMove& Move);
-// A new size or a new shuffle.
-void PuzzleGameBoardChanged(TPuzzleGame* Game);
+// What a listening screen reader hears of the board a view shows: each move, each new game
+// and size, for as long as this lives; nothing is done while none listens. The view keeps it.
+class TPuzzleGameReaderNews {
+public:
+    explicit TPuzzleGameReaderNews(TPuzzleGame& Game);
+
+private:
+    TSubscription FMoved;
+    TSubscription FBoardChanged;
+};

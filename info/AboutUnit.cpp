@@ -8,7 +8,7 @@
 TAboutForm::TAboutForm(QWidget* Parent)
     : TInfoForm(217, 113, Parent)
 {
-    Picture = new TImage(Panel1);
+    Picture = new TImage(ContentPanel);
     Picture->SetBounds(16, 16, 32, 32);
     Picture->SetPicture(ArtPicture(TArtPicture::Icon));
     Picture->SetAccessibleName(QStringLiteral("Zorvak"));

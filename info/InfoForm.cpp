@@ -14,21 +14,21 @@ TInfoForm::TInfoForm(int Width, int Height, QWidget* Parent)
     : TForm(Parent)
 {
     SetClientSize(Width, Height);
-    Panel1 = new TPanel(this);
-    Panel1->SetBounds(0, 0, Width, Height);
-    Panel1->SetBorderLine(true);
+    ContentPanel = new TPanel(this);
+    ContentPanel->SetBounds(0, 0, Width, Height);
+    ContentPanel->SetBorderLine(true);
 
-    GlassButton1 = new TGlassButton(Panel1);
+    CloseOverlay = new TGlassButton(ContentPanel);
     // The panel's border line bounds it: it catches the mouse everywhere inside the line.
-    const QRect Inside = Panel1->ClientRect();
-    GlassButton1->SetBounds(0, 0, Inside.width(), Inside.height());
-    GlassButton1->OnClick = [this] { GlassButton1Click(); };
+    const QRect Inside = ContentPanel->ClientRect();
+    CloseOverlay->SetBounds(0, 0, Inside.width(), Inside.height());
+    CloseOverlay->OnClick = [this] { CloseOverlayClick(); };
 }
 
 TLabel* TInfoForm::MakeLabel(int Left, int Top, int Width, int FontHeight, const QString& Text,
                              bool WordWrap)
 {
-    auto* Label = new TLabel(Panel1);
+    auto* Label = new TLabel(ContentPanel);
     Label->SetFont(MakeFont(QStringLiteral("Arial"), FontHeight, true));
     Label->SetWordWrap(WordWrap);
     Label->SetBounds(Left, Top, Width, 0);
@@ -36,7 +36,7 @@ TLabel* TInfoForm::MakeLabel(int Left, int Top, int Width, int FontHeight, const
     return Label;
 }
 
-void TInfoForm::GlassButton1Click() { Close(); }
+void TInfoForm::CloseOverlayClick() { Close(); }
 
 void TInfoForm::showEvent(QShowEvent* Event)
 {

@@ -13,10 +13,10 @@ class TPanel;
 class TInfoForm : public TForm {
     Q_OBJECT
 public:
-    TPanel* Panel1;
-    TGlassButton* GlassButton1;
+    TPanel* ContentPanel;
+    TGlassButton* CloseOverlay;
 
-    void GlassButton1Click();
+    void CloseOverlayClick();
 
 protected:
     TInfoForm(int Width, int Height, QWidget* Parent);

@@ -4,7 +4,7 @@
 #include <xcb/xtest.h>
 
 #include "board/PuzzleBoard.h"
-#include "tests/scores/PuzzleSolver.h"
+#include "tests/support/PuzzleSolver.h"
 
 #include <unistd.h>
 

@@ -61,13 +61,14 @@ QStringList BoardRows(QAccessibleInterface* Table)
 }
 
 // The board's rows as the model has them, the blank as an empty text.
-QStringList ModelRows(const TPuzzleGame* Board)
+QStringList ModelRows(const TPuzzleGame* Game)
 {
+    const TPuzzleBoard& Board = Game->Board();
     QStringList Rows;
-    for (int Row = 0; Row < Board->Size(); ++Row) {
+    for (int Row = 0; Row < Board.Size(); ++Row) {
         QStringList Names;
-        for (int Col = 0; Col < Board->Size(); ++Col)
-            Names << (Board->Cells(Col, Row) ? QString::number(Board->Cells(Col, Row)) : QString());
+        for (int Col = 0; Col < Board.Size(); ++Col)
+            Names << (Board.Cells(Col, Row) ? QString::number(Board.Cells(Col, Row)) : QString());
         Rows << Names.join('|');
     }
     return Rows;
@@ -252,15 +253,15 @@ void TAccessibilityTreeTest::boardFollowsMovesAndDifficulty()
     TPuzzleGame* Game = Run.Main->PuzzleGame1;
     const QStringList Before = BoardRows(Board);
     // The tile below the blank moves up, or the one above it down.
-    QTest::keyClick(Game, Game->BlankRow() + 1 < Game->Size() ? Qt::Key_Up : Qt::Key_Down);
+    QTest::keyClick(Game, Game->Board().BlankRow() + 1 < Game->Board().Size() ? Qt::Key_Up : Qt::Key_Down);
     QVERIFY(BoardRows(Board) != Before);
     QCOMPARE(BoardRows(Board), ModelRows(Game));
 
     // A press on a cell in the blank's row moves tiles as the mouse would.
-    const int Col = Game->BlankCol() == 0 ? 1 : 0;
+    const int Col = Game->Board().BlankCol() == 0 ? 1 : 0;
     const QStringList BeforePress = BoardRows(Board);
-    Press(Board->tableInterface()->cellAt(Game->BlankRow(), Col));
-    QCOMPARE(Game->BlankCol(), Col);
+    Press(Board->tableInterface()->cellAt(Game->Board().BlankRow(), Col));
+    QCOMPARE(Game->Board().BlankCol(), Col);
     QVERIFY(BoardRows(Board) != BeforePress);
 
     // The drop-down's toggles are read while it is open; choosing "Lehká" makes the board 3 x 3.
@@ -282,7 +283,7 @@ void TAccessibilityTreeTest::boardFollowsMovesAndDifficulty()
     QVERIFY(Opened);
     QCOMPARE(Toggles, (QStringList{"Grouping \"Obtížnost\"", "RadioButton \"Lehká\"", "RadioButton \"Střední\" checked", "RadioButton \"Těžká\""}));
     QVERIFY(!Run.Main->ObtizPopup->IsOpen());
-    QCOMPARE(Run.Main->PuzzleGame1->Size(), 3);
+    QCOMPARE(Run.Main->PuzzleGame1->Board().Size(), 3);
     QCOMPARE(Board->tableInterface()->rowCount(), 3);
     QCOMPARE(Board->childCount(), 9);
     QCOMPARE(BoardRows(Board), ModelRows(Run.Main->PuzzleGame1));
@@ -393,12 +394,12 @@ void TAccessibilityTreeTest::infoWindows()
     TRun Run;
     QVERIFY(Run.Exposed);
     TInfoForm* Form = Window == "help" ? static_cast<TInfoForm*>(&Run.Program->HelpForm()) : &Run.Program->AboutForm();
-    QAccessibleInterface* Panel = Of(Form->Panel1);
+    QAccessibleInterface* Panel = Of(Form->ContentPanel);
     for (int I = 0; I < Texts.size(); ++I)
         QCOMPARE(Describe(Panel->child(I)), Texts[I]);
     QAccessibleInterface* Glass = Panel->child(Panel->childCount() - 1);
     QCOMPARE(Describe(Glass), QString("Button \"Zavřít\""));
-    QCOMPARE(Glass->object(), Form->GlassButton1);
+    QCOMPARE(Glass->object(), Form->CloseOverlay);
 
     // A reader's press on it closes the window shown modally, as a click does.
     QAccessible::Role Role = QAccessible::NoRole;

@@ -150,10 +150,10 @@ public:
     // while a game runs.
     void Solve()
     {
-        TPuzzleGame* Board = Main->PuzzleGame1;
-        Board->SetSize(Board->Size());
-        QTest::keyClick(Board, Qt::Key_Down);
-        QTest::keyClick(Board, Qt::Key_Up);
+        TPuzzleGame* View = Main->PuzzleGame1;
+        View->Board().SetSize(View->Board().Size());
+        QTest::keyClick(View, Qt::Key_Down);
+        QTest::keyClick(View, Qt::Key_Up);
     }
 
     // Runs Action; a modal showing of Form that it opens is recorded and closed again.
@@ -179,10 +179,10 @@ public:
     QList<int> Cells() const
     {
         QList<int> Cells;
-        const TPuzzleGame* Board = Main->PuzzleGame1;
-        for (int Row = 0; Row < Board->Size(); ++Row)
-            for (int Col = 0; Col < Board->Size(); ++Col)
-                Cells << Board->Cells(Col, Row);
+        const TPuzzleBoard& Board = Main->PuzzleGame1->Board();
+        for (int Row = 0; Row < Board.Size(); ++Row)
+            for (int Col = 0; Col < Board.Size(); ++Col)
+                Cells << Board.Cells(Col, Row);
         return Cells;
     }
 

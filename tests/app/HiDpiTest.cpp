@@ -129,8 +129,8 @@ QRegion TextAreas(QWidget* Window)
         if (!Board->isVisibleTo(Window))
             continue;
         const QPoint Origin = Board->mapTo(Window, QPoint(0, 0));
-        for (int Row = 0; Row < Board->Size(); ++Row)
-            for (int Col = 0; Col < Board->Size(); ++Col)
+        for (int Row = 0; Row < Board->Board().Size(); ++Row)
+            for (int Col = 0; Col < Board->Board().Size(); ++Col)
                 Text += Board->CellRect(Col, Row).adjusted(2, 2, -2, -2).translated(Origin);
     }
     for (const TEdit* Edit : Window->findChildren<TEdit*>())

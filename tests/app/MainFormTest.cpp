@@ -32,8 +32,8 @@ void Play(TRun& Run, const QStringList& Steps)
                 QTest::keyClick(Run.Main->PuzzleGame1, Key);
         } else if (Step == QLatin1String("press")) {
             TPuzzleGame* Board = Run.Main->PuzzleGame1;
-            for (int Row = 0; Row < Board->Size(); ++Row)
-                for (int Col = 0; Col < Board->Size(); ++Col)
+            for (int Row = 0; Row < Board->Board().Size(); ++Row)
+                for (int Col = 0; Col < Board->Board().Size(); ++Col)
                     QTest::mouseClick(Board, Qt::LeftButton, {}, Board->CellRect(Col, Row).center());
         } else
             QFAIL(qPrintable(QStringLiteral("unknown step ") + Step));
@@ -76,9 +76,9 @@ void TMainFormTest::startUpWithEmptyStore()
     QCOMPARE(Main->pos(), QPoint(200, 126));
     QCOMPARE(Main->size(), QSize(333, 281));
     QCOMPARE(Main->windowTitle(), QStringLiteral("Zorvak"));
-    QCOMPARE(Main->PuzzleGame1->Size(), 4);
+    QCOMPARE(Main->PuzzleGame1->Board().Size(), 4);
     QCOMPARE(Run.Cells(), TRun::SolvedCells(4));
-    QVERIFY(!Main->PuzzleGame1->Playing());
+    QVERIFY(!Main->PuzzleGame1->Board().Playing());
     QCOMPARE(Run.CheckedDifficulty(), 4);
     QCOMPARE(Main->CasLabel->Caption(), QStringLiteral("000"));
     QVERIFY(!Main->PauzaButon->Enabled());
@@ -140,9 +140,9 @@ void TMainFormTest::startUpFromStore()
     QVERIFY(Run.Exposed);
 
     QTEST(Run.Main->pos(), "Position");
-    QCOMPARE(Run.Main->PuzzleGame1->Size(), Size);
+    QCOMPARE(Run.Main->PuzzleGame1->Board().Size(), Size);
     QCOMPARE(Run.Cells(), TRun::SolvedCells(Size));
-    QVERIFY(!Run.Main->PuzzleGame1->Playing());
+    QVERIFY(!Run.Main->PuzzleGame1->Board().Playing());
     QCOMPARE(Run.CheckedDifficulty(), Size);
     QCOMPARE(Run.Main->size(), QSize(333, 281));
     QCOMPARE(Run.StoreText(), Store);
@@ -217,8 +217,8 @@ void TMainFormTest::gameStates()
     QCOMPARE(Main->PauzaButon->Checked(), Paused);
     QTEST(Main->NovaButon->Enabled(), "NewGameEnabled");
     QTEST(Run.CoverInFront(), "Cover");
-    QCOMPARE(Main->PuzzleGame1->Playing(), Playing);
-    QCOMPARE(Main->PuzzleGame1->Size(), Size);
+    QCOMPARE(Main->PuzzleGame1->Board().Playing(), Playing);
+    QCOMPARE(Main->PuzzleGame1->Board().Size(), Size);
     if (!Playing)
         QCOMPARE(Run.Cells(), TRun::SolvedCells(Size));
     QCOMPARE(Run.CheckedDifficulty(), Size);
@@ -496,8 +496,8 @@ void TMainFormTest::storeFailures()
         Run.Click(Run.Main->NovaButon);
         QVERIFY(Run.Choose(Run.Main->ObtizLehka));
         // The choice has taken effect before the write.
-        QCOMPARE(Run.Main->PuzzleGame1->Size(), 3);
-        QVERIFY(Run.Main->PuzzleGame1->Playing());
+        QCOMPARE(Run.Main->PuzzleGame1->Board().Size(), 3);
+        QVERIFY(Run.Main->PuzzleGame1->Board().Playing());
         QCOMPARE(Run.CheckedDifficulty(), 3);
         QVERIFY(!Run.Main->ObtizPopup->IsOpen());
         QVERIFY(Run.Main->isVisible());

@@ -88,7 +88,7 @@ struct TSkinRow {
     const char* Colours;
 };
 
-// The rows of Image5, which Image4 and Image6 share before their own rows.
+// The rows of the title strip's middle, which its two ends share before their own rows.
 const TSkinRow TitleRows[] = {
     {SkinTitleMiddle, "row 0", "000000*"},
     {SkinTitleMiddle, "row 1", "FFFFFF*"},
@@ -258,16 +258,16 @@ unsigned ButtonBit(TArtPicture Which)
 const std::vector<TPictureEntry>& LosslessPictures()
 {
     static const std::vector<TPictureEntry> Pictures = {
-        {SkinTopLeft, "Image1 top-left corner", {6, 24}},
-        {SkinLeft, "Image2 left frame strip", {6, 2}},
-        {SkinBottomLeft, "Image3 bottom-left corner", {6, 9}},
-        {SkinTitleLeft, "Image4 title strip left end", {22, 22}},
-        {SkinTitleMiddle, "Image5 title strip middle", {1, 22}},
-        {SkinTitleRight, "Image6 title strip right end", {39, 22}},
-        {SkinTopRight, "Image7 top-right corner", {5, 24}},
-        {SkinRight, "Image8 right frame strip", {5, 2}},
-        {SkinBottomRight, "Image9 bottom-right corner", {5, 9}},
-        {SkinBottom, "Image10 bottom frame strip", {2, 6}},
+        {SkinTopLeft, "top-left corner", {6, 24}},
+        {SkinLeft, "left frame strip", {6, 2}},
+        {SkinBottomLeft, "bottom-left corner", {6, 9}},
+        {SkinTitleLeft, "title strip left end", {22, 22}},
+        {SkinTitleMiddle, "title strip middle", {1, 22}},
+        {SkinTitleRight, "title strip right end", {39, 22}},
+        {SkinTopRight, "top-right corner", {5, 24}},
+        {SkinRight, "right frame strip", {5, 2}},
+        {SkinBottomRight, "bottom-right corner", {5, 9}},
+        {SkinBottom, "bottom frame strip", {2, 6}},
         {ButtonUp, "up picture", {80, 25}},
         {ButtonOver, "over picture", {80, 25}},
         {ButtonDown, "down picture", {80, 25}},

@@ -6,27 +6,27 @@
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 #include <time.h>
 
 namespace {
 
 constexpr std::uint32_t DefaultTimeOfDay = 45296789; // 12:34:56.789 UTC
 
-// Logs every event and hook of a board as text, in the order raised.
+// Logs every event of a board as text, in the order raised.
 struct TRecorder {
     QStringList Log;
+    std::vector<TSubscription> Followed;
 
     explicit TRecorder(TPuzzleBoard& Board)
     {
-        Board.OnGameStarted = [this, &Board](TPuzzleBoard* Sender) {
-            Log << (Sender == &Board ? "started" : "started by another sender");
-        };
-        Board.OnGameFinished = [this, &Board](TPuzzleBoard* Sender) {
-            const bool Settled = Sender == &Board && !Board.Playing() && !Board.Started() && IsSolved(Board);
+        Followed.push_back(Board.OnGameStarted.Subscribe([this] { Log << "started"; }));
+        Followed.push_back(Board.OnGameFinished.Subscribe([this, &Board] {
+            const bool Settled = !Board.Playing() && !Board.Started() && IsSolved(Board);
             Log << (Settled ? "finished" : "finished unsettled");
-        };
-        Board.OnCellChanged = [this](int Col, int Row) { Log << QStringLiteral("cell %1,%2").arg(Col).arg(Row); };
-        Board.OnBoardChanged = [this] { Log << "board"; };
+        }));
+        Followed.push_back(Board.OnCellChanged.Subscribe([this](int Col, int Row) { Log << QStringLiteral("cell %1,%2").arg(Col).arg(Row); }));
+        Followed.push_back(Board.OnBoardChanged.Subscribe([this] { Log << "board"; }));
     }
 
     static bool IsSolved(const TPuzzleBoard& Board)
@@ -137,8 +137,8 @@ private slots:
         QCOMPARE(Board.BlankRow(), 3);
         QVERIFY(!Board.Playing());
         QVERIFY(!Board.Started());
-        QVERIFY(!Board.OnGameStarted && !Board.OnGameFinished && !Board.OnCellChanged && !Board.OnBoardChanged
-                && !Board.OnMoved);
+        QVERIFY(Board.OnGameStarted.Empty() && Board.OnGameFinished.Empty() && Board.OnCellChanged.Empty()
+                && Board.OnBoardChanged.Empty() && Board.OnMoved.Empty());
     }
 
     void writingSizeClampsAndArranges_data()
@@ -256,6 +256,18 @@ private slots:
     // A move is told once, as a value, after its cells and before the game-state events it
     // brings: "moved FROM>TO tiles N tile AT" for the blank's old and new cells, the tiles moved
     // and the moved tile's cell. What moves nothing is not told.
+    // Two followers of one board hear every event alike: the later one does not take the
+    // earlier one's place.
+    void everyFollowerHearsEveryEvent()
+    {
+        TPuzzleBoard Board;
+        TRecorder First(Board);
+        TRecorder Second(Board);
+        Run(Board, {"size 3", "new now", "size 3", "arrow down", "press 2 2"});
+        QCOMPARE(First.Log, (QStringList{"board", "board", "started", "board", "cell 2,1", "cell 2,2", "cell 2,1", "cell 2,2", "finished"}));
+        QCOMPARE(Second.Log, First.Log);
+    }
+
     void movesToldOnce_data()
     {
         QTest::addColumn<QStringList>("prepare");
@@ -294,7 +306,7 @@ private slots:
         TPuzzleBoard Board;
         Run(Board, prepare);
         TRecorder Recorder(Board);
-        Board.OnMoved = [&Recorder](const TPuzzleMove& Move) {
+        const TSubscription Moved = Board.OnMoved.Subscribe([&Recorder](const TPuzzleMove& Move) {
             Recorder.Log << QStringLiteral("moved %1,%2>%3,%4 tiles %5 tile %6,%7")
                                 .arg(Move.FromCol)
                                 .arg(Move.FromRow)
@@ -303,7 +315,7 @@ private slots:
                                 .arg(Move.Tiles())
                                 .arg(Move.MovedCol())
                                 .arg(Move.MovedRow());
-        };
+        });
 
         Run(Board, action);
 

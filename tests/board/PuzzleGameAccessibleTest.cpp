@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,7 @@ void Record(QAccessibleEvent* Event)
 // A board waiting for its first move on the solved layout, on a window with a cover that is
 // hidden until a test shows it over the board.
 struct TFixture {
+    TPuzzleBoard Board;
     QWidget Window;
     TPuzzleGame* Game;
     QWidget* Cover;
@@ -57,14 +59,14 @@ struct TFixture {
     explicit TFixture(int Size = 4)
     {
         Window.resize(300, 300);
-        Game = new TPuzzleGame(&Window);
+        Game = new TPuzzleGame(Board, &Window);
         Game->setGeometry(10, 10, 200, 200);
         Cover = new QWidget(&Window);
         Cover->setAutoFillBackground(true);
         Cover->setGeometry(0, 0, 250, 250);
         Cover->hide();
-        Game->StartNewGame(true);
-        Game->SetSize(Size);
+        Board.StartNewGame(true);
+        Board.SetSize(Size);
     }
 
     bool Show()
@@ -138,8 +140,8 @@ private slots:
     void tableFollowsSize();
     void movesRenameTheirCells_data();
     void movesRenameTheirCells();
-    void readerFollowsTheMoveNotTheRepaints_data();
-    void readerFollowsTheMoveNotTheRepaints();
+    void readerFollowsTheMoveWhoeverElseFollows_data();
+    void readerFollowsTheMoveWhoeverElseFollows();
     void cellPressActsAsTheMouse_data();
     void cellPressActsAsTheMouse();
     void newSizeAndNewGame();
@@ -262,7 +264,7 @@ void TPuzzleGameAccessibleTest::movesRenameTheirCells()
     else if (Move == "left")
         QTest::keyClick(F.Game, Qt::Key_Left);
     else if (Move.startsWith("press"))
-        F.Game->PressCell(Move.back().digitValue(), Move.at(6).digitValue());
+        F.Board.PressCell(Move.back().digitValue(), Move.at(6).digitValue());
 
     QCOMPARE(F.Rows(), Rows);
     QCOMPARE(Told, News);
@@ -271,61 +273,56 @@ void TPuzzleGameAccessibleTest::movesRenameTheirCells()
 
     // The next move takes the focus on; a new game gives it to the blank's cell once the
     // reader has been told of the new board.
-    const QString Into = QString("%1,%2").arg(F.Game->BlankRow()).arg(F.Game->BlankCol());
-    QTest::keyClick(F.Game, F.Game->BlankCol() > 0 ? Qt::Key_Right : Qt::Key_Left);
+    const QString Into = QString("%1,%2").arg(F.Board.BlankRow()).arg(F.Board.BlankCol());
+    QTest::keyClick(F.Game, F.Board.BlankCol() > 0 ? Qt::Key_Right : Qt::Key_Left);
     QCOMPARE(F.Focused(), QStringList{Into});
     Told.clear();
-    F.Game->StartNewGame(true);
+    F.Board.StartNewGame(true);
     QCOMPARE(Told, QStringList{"reset"});
     QCoreApplication::processEvents();
-    const QString Blank = QString("%1,%2").arg(F.Game->BlankRow()).arg(F.Game->BlankCol());
+    const QString Blank = QString("%1,%2").arg(F.Board.BlankRow()).arg(F.Board.BlankCol());
     QCOMPARE(Told, (QStringList{"reset", "focus " + Blank}));
     QCOMPARE(F.Focused(), QStringList{Blank});
 }
 
-void TPuzzleGameAccessibleTest::readerFollowsTheMoveNotTheRepaints_data()
+void TPuzzleGameAccessibleTest::readerFollowsTheMoveWhoeverElseFollows_data()
 {
-    QTest::addColumn<QString>("Repaints");
+    QTest::addColumn<QString>("Others");
 
-    QTest::newRow("cells repainted in reverse order") << "reversed";
-    QTest::newRow("each cell repainted twice") << "twice";
-    QTest::newRow("no cell repainted") << "none";
+    QTest::newRow("nobody else") << "none";
+    QTest::newRow("cells repainted again, in reverse order") << "repaints";
+    QTest::newRow("a move counter") << "counter";
 }
 
-// However the view repaints a move, the reader tells the same news and puts the focus on the
-// moved tile's cell.
-void TPuzzleGameAccessibleTest::readerFollowsTheMoveNotTheRepaints()
+// Whoever else follows the board, and however the cells are repainted, the reader tells the
+// same news and puts the focus on the moved tile's cell.
+void TPuzzleGameAccessibleTest::readerFollowsTheMoveWhoeverElseFollows()
 {
-    QFETCH(QString, Repaints);
+    QFETCH(QString, Others);
 
     TFixture F;
     QVERIFY(F.Show());
     QCOMPARE(F.Rows(), SolvedRows(4));
-    const auto Repaint = F.Game->OnCellChanged;
-    const auto Moved = F.Game->OnMoved;
+    std::vector<TSubscription> Followed;
     QList<QPoint> Cells;
-    if (Repaints == "reversed") {
-        F.Game->OnCellChanged = [&Cells](int Col, int Row) { Cells.prepend(QPoint(Col, Row)); };
-        F.Game->OnMoved = [&](const TPuzzleMove& Move) {
+    int Moves = 0;
+    if (Others == "repaints") {
+        Followed.push_back(F.Board.OnCellChanged.Subscribe([&Cells](int Col, int Row) { Cells.prepend(QPoint(Col, Row)); }));
+        Followed.push_back(F.Board.OnMoved.Subscribe([&](const TPuzzleMove&) {
             for (const QPoint Cell : std::as_const(Cells))
-                Repaint(Cell.x(), Cell.y());
-            Moved(Move);
-        };
-    } else if (Repaints == "twice") {
-        F.Game->OnCellChanged = [&Repaint](int Col, int Row) {
-            Repaint(Col, Row);
-            Repaint(Col, Row);
-        };
-    } else {
-        F.Game->OnCellChanged = nullptr;
+                F.Game->update(F.Game->CellRect(Cell.x(), Cell.y()));
+        }));
+    } else if (Others == "counter") {
+        Followed.push_back(F.Board.OnMoved.Subscribe([&Moves](const TPuzzleMove&) { ++Moves; }));
     }
     Told.clear();
 
-    F.Game->PressCell(0, 3);
+    F.Board.PressCell(0, 3);
 
     QCOMPARE(F.Rows().last(), QString("|13|14|15"));
     QCOMPARE(Told, (QStringList{"cell 3,0", "cell 3,1", "cell 3,2", "cell 3,3", "focus 3,1"}));
     QCOMPARE(F.Focused(), QStringList{"3,1"});
+    QCOMPARE(Moves, Others == "counter" ? 1 : 0);
 }
 
 void TPuzzleGameAccessibleTest::cellPressActsAsTheMouse_data()
@@ -355,7 +352,7 @@ void TPuzzleGameAccessibleTest::cellPressActsAsTheMouse()
     QCOMPARE(F.Rows().last(), QString("13|14|15|"));
     QCoreApplication::processEvents();
     QCOMPARE(F.Rows().last(), LastRow);
-    QCOMPARE(F.Game->Started(), !PressesTaken);
+    QCOMPARE(F.Board.Started(), !PressesTaken);
 }
 
 void TPuzzleGameAccessibleTest::newSizeAndNewGame()
@@ -370,7 +367,7 @@ void TPuzzleGameAccessibleTest::newSizeAndNewGame()
 
     // Other rows and columns: the reader forgets every cell it knew; once the change is done,
     // the blank's cell takes the focus and tells what has begun.
-    F.Game->SetSize(3);
+    F.Board.SetSize(3);
     QCOMPARE(Told, QStringList{"reset"});
     QCOMPARE(QAccessible::accessibleInterface(CornerId), nullptr);
     QCOMPARE(QAccessible::accessibleInterface(FirstId), nullptr);
@@ -385,12 +382,12 @@ void TPuzzleGameAccessibleTest::newSizeAndNewGame()
     // A new size and a new game at once, as a difficulty chosen during a game gives them: the
     // same size shuffled is a new board as well, and one announcement tells of both.
     Told.clear();
-    F.Game->SetSize(4);
-    F.Game->StartNewGame(true);
+    F.Board.SetSize(4);
+    F.Board.StartNewGame(true);
     QCOMPARE(Told, (QStringList{"reset", "reset"}));
     QCoreApplication::processEvents();
-    const int Row = F.Game->BlankRow();
-    const int Col = F.Game->BlankCol();
+    const int Row = F.Board.BlankRow();
+    const int Col = F.Board.BlankCol();
     QCOMPARE(Told, (QStringList{"reset", "reset", QString("focus %1,%2").arg(Row).arg(Col)}));
     QVERIFY(F.Rows() != SolvedRows(4));
     Blank = F.Table()->tableInterface()->cellAt(Row, Col);
@@ -411,8 +408,8 @@ void TPuzzleGameAccessibleTest::coveredBoardReadsNothing()
     F.Cover->raise();
     // A new game behind the cover is nothing to announce.
     Told.clear();
-    F.Game->StartNewGame(true);
-    F.Game->SetSize(4);
+    F.Board.StartNewGame(true);
+    F.Board.SetSize(4);
     QCoreApplication::processEvents();
     QCOMPARE(Told.filter("focus"), QStringList{});
     QAccessibleInterface* Cell = F.Table()->tableInterface()->cellAt(0, 0);
@@ -437,8 +434,8 @@ void TPuzzleGameAccessibleTest::silentWhileNobodyListens()
     QAccessible::setActive(false);
     Told.clear();
     QTest::keyClick(F.Game, Qt::Key_Right);
-    F.Game->StartNewGame(true);
-    F.Game->SetSize(3);
+    F.Board.StartNewGame(true);
+    F.Board.SetSize(3);
     QCOMPARE(Told, QStringList{});
 }
 

@@ -12,6 +12,8 @@ namespace {
 // Records what the board marks for repaint and what each paint pass covers.
 class TProbeGame : public TPuzzleGame {
 public:
+    using TPuzzleGame::TPuzzleGame;
+
     QList<QRect> Marked;
     QList<QRegion> Painted;
 
@@ -61,8 +63,8 @@ void PrepareWaiting(TProbeGame& Game, int Size, QSize Geometry = QSize(200, 200)
 {
     Game.resize(Geometry);
     ShowAndSettle(Game);
-    Game.StartNewGame(true);
-    Game.SetSize(Size);
+    Game.Board().StartNewGame(true);
+    Game.Board().SetSize(Size);
     QApplication::processEvents();
     Game.Forget();
 }
@@ -80,9 +82,10 @@ class TPuzzleGameTest : public QObject {
 private slots:
     void defaultLook()
     {
-        TPuzzleGame Game;
+        TPuzzleBoard Board;
+        TPuzzleGame Game(Board);
         QCOMPARE(Game.size(), QSize(200, 200));
-        QCOMPARE(Game.Size(), 4);
+        QCOMPARE(Board.Size(), 4);
         QCOMPARE(Game.CellWidth(), 48);
         QCOMPARE(Game.font().family(), QStringLiteral("Courier New"));
         QVERIFY(Game.font().bold());
@@ -90,7 +93,7 @@ private slots:
         QCOMPARE(Game.focusPolicy(), Qt::TabFocus);
         QVERIFY(Game.testAttribute(Qt::WA_OpaquePaintEvent));
         QVERIFY(!Game.autoFillBackground());
-        QVERIFY(!Game.Playing());
+        QVERIFY(!Board.Playing());
     }
 
     void cellSizesFitTheControl_data()
@@ -118,14 +121,15 @@ private slots:
         QFETCH(QSize, geometry);
         QFETCH(int, size);
         QFETCH(bool, sizeFirst);
-        TPuzzleGame Game;
+        TPuzzleBoard Board;
+        TPuzzleGame Game(Board);
         ShowAndSettle(Game);
 
         if (sizeFirst)
-            Game.SetSize(size);
+            Board.SetSize(size);
         Game.resize(geometry);
         if (!sizeFirst)
-            Game.SetSize(size);
+            Board.SetSize(size);
 
         QTEST(Game.CellWidth(), "cellWidth");
         QTEST(Game.CellHeight(), "cellHeight");
@@ -165,7 +169,8 @@ private slots:
     void fontKeepsTheFittedHeight()
     {
         QFETCH(QFont, font);
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         PrepareWaiting(Game, 4);
 
         Game.SetFont(font);
@@ -217,7 +222,8 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(int, button);
         QFETCH(bool, doubleClick);
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         PrepareWaiting(Game, size, geometry);
 
         if (doubleClick) {
@@ -229,8 +235,8 @@ private slots:
             QTest::mouseRelease(&Game, Qt::MouseButton(button), Qt::NoModifier, point);
         }
 
-        QTEST(Blank(Game), "blank");
-        QVERIFY(Game.Started()); // every press begins a waiting game
+        QTEST(Blank(Board), "blank");
+        QVERIFY(Board.Started()); // every press begins a waiting game
     }
 
     void cellAtMapsPointsOutsideToNothing_data()
@@ -247,7 +253,8 @@ private slots:
     void cellAtMapsPointsOutsideToNothing()
     {
         QFETCH(QPoint, point);
-        TPuzzleGame Game;
+        TPuzzleBoard Board;
+        TPuzzleGame Game(Board);
         QTEST(Game.CellAt(point), "cell");
     }
 
@@ -275,7 +282,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(int, presses);
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         PrepareWaiting(Game, 4);
 
         // A key held down repeats its key-down without releasing it.
@@ -284,31 +292,32 @@ private slots:
             QApplication::sendEvent(&Game, &Down);
         }
 
-        QTEST(Blank(Game), "blank");
-        QCOMPARE(Game.Started(), Blank(Game) != QPoint(3, 3));
+        QTEST(Blank(Board), "blank");
+        QCOMPARE(Board.Started(), Blank(Board) != QPoint(3, 3));
     }
 
     void pressesNeverTakeTheFocus()
     {
+        TPuzzleBoard Board;
         QWidget Window;
         auto* Layout = new QVBoxLayout(&Window);
         auto* Edit = new QLineEdit(&Window);
-        auto* Game = new TPuzzleGame(&Window);
+        auto* Game = new TPuzzleGame(Board, &Window);
         Game->setFixedSize(200, 200);
         Layout->addWidget(Edit);
         Layout->addWidget(Game);
         Window.show();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
         Edit->setFocus();
-        Game->StartNewGame(true);
-        Game->SetSize(4);
+        Board.StartNewGame(true);
+        Board.SetSize(4);
 
         QTest::mouseClick(Game, Qt::LeftButton, Qt::NoModifier, QPoint(10, 160));
-        QCOMPARE(Blank(*Game), QPoint(0, 3));
+        QCOMPARE(Blank(Board), QPoint(0, 3));
         QCOMPARE(QApplication::focusWidget(), Edit);
         // The arrows keep going to the control that has the focus.
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Left);
-        QCOMPARE(Blank(*Game), QPoint(0, 3));
+        QCOMPARE(Blank(Board), QPoint(0, 3));
 
         // Tab reaches the board; the arrows then play it and keep the focus there.
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
@@ -316,12 +325,13 @@ private slots:
         for (const Qt::Key Key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left})
             QTest::keyClick(static_cast<QWidget*>(nullptr), Key);
         QCOMPARE(QApplication::focusWidget(), Game);
-        QCOMPARE(Blank(*Game), QPoint(1, 2));
+        QCOMPARE(Blank(Board), QPoint(1, 2));
     }
 
     void wheelMovesNothing()
     {
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         PrepareWaiting(Game, 4);
         const QPoint Point(170, 100);
         for (const int Delta : {120, -120}) {
@@ -329,8 +339,8 @@ private slots:
                               Qt::NoScrollPhase, false);
             QApplication::sendEvent(&Game, &Wheel);
         }
-        QCOMPARE(Blank(Game), QPoint(3, 3));
-        QVERIFY(!Game.Started());
+        QCOMPARE(Blank(Board), QPoint(3, 3));
+        QVERIFY(!Board.Started());
         QVERIFY(Game.Marked.isEmpty());
     }
 
@@ -368,7 +378,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(QPoint, press);
         QFETCH(QList<QRect>, marked);
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         PrepareWaiting(Game, size, geometry);
 
         if (key != 0)
@@ -391,22 +402,18 @@ private slots:
 
     void solvingMoveIsMarkedBeforeTheFinish()
     {
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         PrepareWaiting(Game, 4);
         QTest::keyClick(&Game, Qt::Key_Down);
         Game.Forget();
         QList<QRect> MarkedAtFinish;
-        TPuzzleBoard* Sender = nullptr;
-        Game.OnGameFinished = [&](TPuzzleBoard* Board) {
-            Sender = Board;
-            MarkedAtFinish = Game.Marked;
-        };
+        const TSubscription Finished = Board.OnGameFinished.Subscribe([&] { MarkedAtFinish = Game.Marked; });
 
         QTest::keyClick(&Game, Qt::Key_Up);
 
-        QCOMPARE(static_cast<TPuzzleGame*>(Sender), &Game);
         QCOMPARE(MarkedAtFinish, (QList<QRect>{QRect(150, 150, 50, 50), QRect(150, 100, 50, 50)}));
-        QVERIFY(!Game.Playing());
+        QVERIFY(!Board.Playing());
     }
 
     // The board shows no focus mark: a window opened over the game takes the focus from it and
@@ -421,7 +428,8 @@ private slots:
     void focusChangeRepaintsNothing()
     {
         QFETCH(int, type);
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         PrepareWaiting(Game, 4);
         QFocusEvent Focus(QEvent::Type(type), Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(&Game, &Focus);
@@ -443,13 +451,14 @@ private slots:
     void wholeControlRepaints()
     {
         QFETCH(QString, change);
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         PrepareWaiting(Game, 4);
 
         if (change == "new game") {
-            Game.StartNewGame(false);
+            Board.StartNewGame(false);
         } else if (change.startsWith("size")) {
-            Game.SetSize(change.mid(5).toInt());
+            Board.SetSize(change.mid(5).toInt());
         } else if (change == "font") {
             QFont Italic = Game.font();
             Italic.setItalic(true);
@@ -503,7 +512,8 @@ private slots:
     {
         QFETCH(int, size);
         QFETCH(QPoint, point);
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         Game.setPalette(TestPalette());
         PrepareWaiting(Game, size);
 
@@ -526,7 +536,8 @@ private slots:
     void tileFacesFollowTheirLook()
     {
         QFETCH(QString, change);
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         QPalette Colors = TestPalette();
         Game.setPalette(Colors);
         PrepareWaiting(Game, 4);
@@ -539,7 +550,7 @@ private slots:
         } else if (change == "resize") {
             Game.resize(240, 240);
         } else {
-            Game.SetSize(3);
+            Board.SetSize(3);
         }
         const QImage Image = Game.grab().toImage();
 
@@ -551,7 +562,8 @@ private slots:
 
     void tilesShowTheirNumbers()
     {
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         Game.setPalette(TestPalette());
         PrepareWaiting(Game, 4);
         const QImage Image = Game.grab().toImage();
@@ -572,7 +584,8 @@ private slots:
 
     void linesTurnGreyOnASilverBackground()
     {
-        TProbeGame Game;
+        TPuzzleBoard Board;
+        TProbeGame Game(Board);
         QPalette Colors = TestPalette();
         Colors.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
         Game.setPalette(Colors);

@@ -1,6 +1,6 @@
 #include "KnownShuffle.h"
 
-#include "tests/scores/PuzzleSolver.h"
+#include "tests/support/PuzzleSolver.h"
 
 #include <QDebug>
 #include <QFileInfo>

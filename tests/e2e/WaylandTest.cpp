@@ -151,7 +151,7 @@ void TWaylandTest::windowsShow()
     QVERIFY(Opened);
     QVERIFY(DropDownShown);
     QVERIFY(!Run.Main->ObtizPopup->IsOpen());
-    QCOMPARE(Run.Main->PuzzleGame1->Size(), 3);
+    QCOMPARE(Run.Main->PuzzleGame1->Board().Size(), 3);
     QCOMPARE(Run.Stored("options", "obtiz"), 3);
     QVERIFY(Run.Errors.isEmpty());
 }

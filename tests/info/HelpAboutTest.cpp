@@ -1,7 +1,7 @@
 // The help and about windows: a click anywhere closes them, keys do nothing, they come up in
 // the middle of the desktop and stay there, and their texts and picture stand in their places.
 
-#include "tests/scores/WindowTestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include "art/Art.h"
 #include "controls/Colors.h"
@@ -131,7 +131,7 @@ void THelpAboutTest::clickAnywhereCloses()
     TInfoWindows Windows;
     TInfoForm& Form = Windows.Window(Window);
     const QPoint Client = Element.isEmpty() ? Bare : Windows.On(Element);
-    const QPoint Point = OnWindow(Form.Panel1, QRect(Client, QSize(1, 1))).topLeft();
+    const QPoint Point = OnWindow(Form.ContentPanel, QRect(Client, QSize(1, 1))).topLeft();
     bool StillOpen = false;
     QVERIFY(WhileShown(Form, [&] {
         QTest::mouseClick(Form.windowHandle(), Button, {}, Point);
@@ -202,7 +202,7 @@ void THelpAboutTest::firstShowingPaintsOnce()
     QFETCH(QString, Window);
     TInfoWindows Windows;
     TInfoForm& Form = Windows.Window(Window);
-    const TPaintCounter Panel(Form.Panel1);
+    const TPaintCounter Panel(Form.ContentPanel);
     const TPaintCounter Whole(&Form);
     QVERIFY(WhileShown(Form, [&] {
         QTRY_VERIFY(Panel.Paints > 0);
@@ -223,10 +223,10 @@ void THelpAboutTest::helpLook()
 
     QCOMPARE(Look.size(), QSize(289, 433));
     QVERIFY(EdgeIs(Look, BorderLineColor));
-    QList<QRect> Texts{OnWindow(Help.Panel1, Help.Heading->BoundsRect()),
-                       OnWindow(Help.Panel1, Help.Subheading->BoundsRect())};
+    QList<QRect> Texts{OnWindow(Help.ContentPanel, Help.Heading->BoundsRect()),
+                       OnWindow(Help.ContentPanel, Help.Subheading->BoundsRect())};
     for (const TLabel* Block : Help.TextBlocks)
-        Texts << OnWindow(Help.Panel1, Block->BoundsRect());
+        Texts << OnWindow(Help.ContentPanel, Block->BoundsRect());
     QCOMPARE(StrayPixels(Look, QRect(1, 1, 287, 431), Texts, FaceColor), QStringList());
     for (const QRect& Text : Texts)
         QVERIFY2(!InkBox(Look, Text).isEmpty(), "a text shows nothing");
@@ -237,7 +237,7 @@ void THelpAboutTest::helpLook()
         const QRect Block = Help.TextBlocks[I]->BoundsRect();
         QCOMPARE(Block.left(), 8);
         QCOMPARE(Block.width(), Widths[I]);
-        const int Below = I < 4 ? Help.TextBlocks[I + 1]->Top() : Help.Panel1->ClientRect().height();
+        const int Below = I < 4 ? Help.TextBlocks[I + 1]->Top() : Help.ContentPanel->ClientRect().height();
         QVERIFY2(Block.bottom() < Below, qPrintable(QString("block %1 reaches %2").arg(I + 1).arg(Block.bottom())));
     }
     // Only the subheading is grey.
@@ -245,7 +245,7 @@ void THelpAboutTest::helpLook()
     QCOMPARE(DarkestGrey(Look, Texts[0]), 0);
     QCOMPARE(DarkestGrey(Look, Texts[4]), 0);
     // Nothing shows the glass over it all.
-    QCOMPARE(Help.GlassButton1->geometry(), QRect(1, 1, 287, 431));
+    QCOMPARE(Help.CloseOverlay->geometry(), QRect(1, 1, 287, 431));
 }
 
 void THelpAboutTest::aboutLook()
@@ -257,17 +257,17 @@ void THelpAboutTest::aboutLook()
 
     QCOMPARE(Look.size(), QSize(217, 113));
     QVERIFY(EdgeIs(Look, BorderLineColor));
-    const QRect Picture = OnWindow(About.Panel1, About.Picture->BoundsRect());
+    const QRect Picture = OnWindow(About.ContentPanel, About.Picture->BoundsRect());
     QCOMPARE(Picture, QRect(17, 17, 32, 32));
     QCOMPARE(Look.copy(Picture), ArtPicture(TArtPicture::Icon).convertToFormat(QImage::Format_RGB32));
 
-    const QList<QRect> Drawn{Picture, OnWindow(About.Panel1, About.Title->BoundsRect()),
-                             OnWindow(About.Panel1, About.AuthorCaption->BoundsRect()),
-                             OnWindow(About.Panel1, About.Author->BoundsRect())};
+    const QList<QRect> Drawn{Picture, OnWindow(About.ContentPanel, About.Title->BoundsRect()),
+                             OnWindow(About.ContentPanel, About.AuthorCaption->BoundsRect()),
+                             OnWindow(About.ContentPanel, About.Author->BoundsRect())};
     QCOMPARE(StrayPixels(Look, QRect(1, 1, 215, 111), Drawn, FaceColor), QStringList());
     for (const QRect& Text : Drawn.mid(1))
         QVERIFY2(!InkBox(Look, Text).isEmpty(), "a text shows nothing");
-    QCOMPARE(About.GlassButton1->geometry(), QRect(1, 1, 215, 111));
+    QCOMPARE(About.CloseOverlay->geometry(), QRect(1, 1, 215, 111));
 }
 
 QTEST_MAIN(THelpAboutTest)

@@ -2,7 +2,7 @@
 // record dialog, whose OK puts the name and time into the store and the best-players table,
 // where the next run finds them; a time as long as the best one opens nothing.
 
-#include "tests/scores/PuzzleSolver.h"
+#include "tests/support/PuzzleSolver.h"
 #include "tests/scores/RecordWindowsTestSupport.h"
 
 #include "app/Program.h"
@@ -66,13 +66,13 @@ void TRecordPathTest::gameAgainstTheBestTime()
     TBestForm& Best = Program->BestForm;
     Main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Main));
-    QCOMPARE(Main.PuzzleGame1->Size(), 3);
+    QCOMPARE(Main.PuzzleGame1->Board().Size(), 3);
 
     Main.NovaButonClick();
-    const std::vector<TArrowDirection> Arrows = PuzzleSolver::Solve(PuzzleSolver::LayoutOf(*Main.PuzzleGame1), 3);
+    const std::vector<TArrowDirection> Arrows = PuzzleSolver::Solve(PuzzleSolver::LayoutOf(Main.PuzzleGame1->Board()), 3);
     QVERIFY(!Arrows.empty());
     for (size_t I = 0; I + 1 < Arrows.size(); ++I)
-        Main.PuzzleGame1->ArrowMove(Arrows[I]);
+        Main.PuzzleGame1->Board().ArrowMove(Arrows[I]);
     // The clock has counted the game's seconds when the last move solves it.
     Main.CasTimer->SetTag(Seconds);
 
@@ -88,10 +88,10 @@ void TRecordPathTest::gameAgainstTheBestTime()
         MouseClick(Zadej.Panel1, TRecordRun::OnPanel(Zadej.Panel1, Zadej.JetButton1->BoundsRect().center()));
         Zadej.Close();
     });
-    Main.PuzzleGame1->ArrowMove(Arrows.back());
+    Main.PuzzleGame1->Board().ArrowMove(Arrows.back());
     QCoreApplication::processEvents();
     QCOMPARE(Opened, Opens);
-    QCOMPARE(PuzzleSolver::LayoutOf(*Main.PuzzleGame1), PuzzleSolver::Solved(3));
+    QCOMPARE(PuzzleSolver::LayoutOf(Main.PuzzleGame1->Board()), PuzzleSolver::Solved(3));
 
     const QString NameShown = Opens ? Name : QStringLiteral("Anonymní");
     const QString TimeShown = Opens ? QString::number(Seconds) : BestShown;

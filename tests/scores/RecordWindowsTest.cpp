@@ -2,6 +2,7 @@
 // the name box across records, keys, store failures, clicks, looks and places.
 
 #include "tests/scores/RecordWindowsTestSupport.h"
+#include "tests/support/FileSizeCap.h"
 
 #include "art/Art.h"
 #include "controls/Colors.h"
@@ -11,11 +12,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 
-#include <csignal>
 #include <map>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -23,30 +22,6 @@ namespace {
 const QString Anonym = QStringLiteral("Anonymní");
 const QStringList InitialTable{Anonym, "999", Anonym, "999", Anonym, "999"};
 const QColor EditColor(0xBE, 0xBE, 0xBE);
-
-// Files grow no larger than the limit while it lasts: the store's writes past it fail.
-class TFileSizeCap {
-public:
-    explicit TFileSizeCap(rlim_t Bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Cap = FOld;
-        Cap.rlim_cur = Bytes;
-        ::setrlimit(RLIMIT_FSIZE, &Cap);
-    }
-    ~TFileSizeCap()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldSignal);
-    }
-    TFileSizeCap(const TFileSizeCap&) = delete;
-    TFileSizeCap& operator=(const TFileSizeCap&) = delete;
-
-private:
-    rlimit FOld{};
-    void (*FOldSignal)(int) = nullptr;
-};
 
 // The store's write lock held as another copy of the game holds it: a flock belongs to an
 // open file, not to a process.

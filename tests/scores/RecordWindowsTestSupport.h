@@ -3,7 +3,7 @@
 // What the tests of the best-players window and the record dialog share: a private store
 // folder per case, the error box caught, and one run of the program's record windows.
 
-#include "tests/scores/WindowTestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include "controls/JetButton.h"
 #include "controls/Label.h"

@@ -1,4 +1,6 @@
 #include "store/SettingsStore.h"
+#include "tests/store/StoreTestSupport.h"
+#include "tests/support/FileSizeCap.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,7 +21,6 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -46,16 +47,6 @@ void SetFileBytes(const QString& Path, const std::string& Bytes)
 QString Shown(const std::string& Text)
 {
     return Text.size() > 80 ? QString("<%1 bytes>").arg(Text.size()) : QString::fromStdString(Text);
-}
-
-std::string Thrown(const std::function<void()>& Call)
-{
-    try {
-        Call();
-    } catch (const EStoreError& Error) {
-        return Error.what();
-    }
-    return "<nothing thrown>";
 }
 
 // Runs Body in a child process and returns its exit status; an exception in the
@@ -98,28 +89,6 @@ bool ExitedCleanly(pid_t Child)
     int Status = 0;
     return ::waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
-
-// Lets a write fail for want of space without filling a real disk.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t Bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Limit = FOld;
-        Limit.rlim_cur = Bytes;
-        ::setrlimit(RLIMIT_FSIZE, &Limit);
-    }
-    ~TFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int) = nullptr;
-};
 
 struct stat StatOf(const QString& Path, bool FollowLinks = true)
 {
@@ -601,9 +570,9 @@ private slots:
         TSettingsStore Store(StoreName);
         std::string Error;
         {
-            std::unique_ptr<TFileSizeLimit> Limit;
+            std::unique_ptr<TFileSizeCap> Limit;
             if (Obstacle == "disk full")
-                Limit = std::make_unique<TFileSizeLimit>(Existing.size() + 100);
+                Limit = std::make_unique<TFileSizeCap>(Existing.size() + 100);
             Error = Thrown([&] {
                 Store.WriteString(Section.toStdString(), Name.toStdString(), std::string(4096, 'x'));
             });
@@ -943,7 +912,7 @@ private slots:
         QCOMPARE(Other.ReadInteger("options", "obtiz", 4), 3);
 
         {
-            TFileSizeLimit Limit(Expected.size() + 100);
+            TFileSizeCap Limit(Expected.size() + 100);
             QCOMPARE(Thrown([&] { Store.WriteString("options", "BestT", std::string(4096, 'x')); }),
                      std::string("Failed to set data for 'BestT'"));
         }

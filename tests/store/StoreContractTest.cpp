@@ -3,6 +3,7 @@
 // checker of its own, since the Windows build of these tests has no Qt.
 
 #include "store/SettingsStore.h"
+#include "tests/store/StoreTestSupport.h"
 
 #include <atomic>
 #include <climits>
@@ -170,16 +171,6 @@ void GroupsOfTwoCopiesDoNotMix()
 }
 
 #ifdef _WIN32
-
-std::string Thrown(const std::function<void()>& Call)
-{
-    try {
-        Call();
-    } catch (const EStoreError& Error) {
-        return Error.what();
-    }
-    return "<nothing thrown>";
-}
 
 std::string RawValue(const std::string& Section, const std::string& Name, DWORD& Type)
 {

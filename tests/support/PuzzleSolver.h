@@ -1,7 +1,8 @@
 #pragma once
 
 // The shortest run of arrow moves that solves a small board, found by breadth-first search
-// over its layouts: the record tests play a real game to its end with it.
+// over its layouts: the record tests and the start-up benchmark play a real game to its end
+// with it.
 
 #include "board/PuzzleBoard.h"
 
