@@ -6,7 +6,7 @@ TGame::TGame(TSettingsStore& Store)
     : FStore(Store)
 {
     FBoard.SetSize(FDifficulty->Size);
-    FBoard.OnGameFinished = [this](TPuzzleBoard*) { GameFinished(); };
+    FGameFinished = FBoard.OnGameFinished.Subscribe([this] { GameFinished(); });
 }
 
 void TGame::ReadDifficulty()

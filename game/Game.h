@@ -99,6 +99,7 @@ private:
 
     TSettingsStore& FStore;
     TPuzzleBoard FBoard;
+    TSubscription FGameFinished;
     int32_t FSeconds = 0;
     bool FClockRuns = false;
     bool FPaused = false;

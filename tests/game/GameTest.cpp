@@ -1,6 +1,8 @@
 // The game with no window: its states and the ways between them, what the buttons may do,
 // the difficulty, the record check and the best results, on a real store.
 
+#include "tests/game/GameTestSupport.h"
+
 #include "game/Game.h"
 #include "store/SettingsStore.h"
 
@@ -57,15 +59,7 @@ struct TFixture {
         return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
     }
 
-    // Lays the board out solved, then plays a move off it and back: the second one solves it
-    // while a game runs.
-    void Solve()
-    {
-        TPuzzleBoard& Board = Game->Board();
-        Board.SetSize(Board.Size());
-        Board.ArrowMove(TArrowDirection::Down);
-        Board.ArrowMove(TArrowDirection::Up);
-    }
+    void Solve() { SolveBoard(Game->Board()); }
 
     // Runs the steps of a test row: "new", "pause", "tick <n>", "easy", "medium", "hard",
     // "solve"; the events of the last step are left in Events.
