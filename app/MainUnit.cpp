@@ -10,16 +10,15 @@
 #include "controls/Panel.h"
 #include "controls/Timer.h"
 #include "controls/accessible/Accessibility.h"
+#include "game/Game.h"
 #include "info/AboutUnit.h"
 #include "info/HelpUnit.h"
 #include "scores/BestUnit.h"
-#include "scores/Difficulty.h"
 #include "scores/ZadejUnit.h"
 #include "services/ErrorBox.h"
 #include "services/Fonts.h"
 #include "store/SettingsStore.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QPushButton>
 
@@ -89,10 +88,21 @@ TLabel* AddLabel(TSurface* Parent, int Left, int Top, const QString& Caption, co
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* Parent)
+TMainForm::TMainForm(TGame& Game, TSettingsStore& Store, QWidget* Parent)
     : TForm(Parent)
+    , FGame(Game)
+    , FStore(Store)
 {
     CreateControls();
+    FSubscriptions = {FGame.OnSecondsChanged.Subscribe([this] { ShowSeconds(); }),
+                      FGame.OnStateChanged.Subscribe([this] { ShowState(); }),
+                      FGame.OnDifficultyChanged.Subscribe([this] { ShowDifficulty(); }),
+                      // Asked once the move that solved the game has been handled, outside its
+                      // handler; the game keeps the record meanwhile.
+                      FGame.OnRecordEarned.Subscribe([this] {
+                          QMetaObject::invokeMethod(
+                              this, [this] { AskRecordName(); }, Qt::QueuedConnection);
+                      })};
     FormCreate();
 }
 
@@ -105,7 +115,7 @@ void TMainForm::CreateControls()
     // hands a window with an icon of its own all the sizes twice when it makes the window.
     setWindowIcon(AppIcon());
     move(BuiltInLeft, BuiltInTop);
-    // Only the two standard controls that are never shown use it.
+    // Only the standard control that is never shown uses it.
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));
     SetTitleStripHeight(TitleStripRows);
 
@@ -113,16 +123,16 @@ void TMainForm::CreateControls()
     const QFont FontB = MakeFont(QStringLiteral("Arial"), 12, true);
     const TButtonPictures Pictures;
 
-    Image8 = AddSkin(this, TArtPicture::SkinRight, 328, 16, 5, 257, true);
-    Image10 = AddSkin(this, TArtPicture::SkinBottom, 0, 275, 329, 6, true);
-    Image5 = AddSkin(this, TArtPicture::SkinTitleMiddle, 17, 0, 280, 22, true);
-    Image2 = AddSkin(this, TArtPicture::SkinLeft, 0, 0, 6, 273, true);
-    Image1 = AddSkin(this, TArtPicture::SkinTopLeft, 0, 0, 6, 24);
-    Image3 = AddSkin(this, TArtPicture::SkinBottomLeft, 0, 272, 6, 9);
-    Image4 = AddSkin(this, TArtPicture::SkinTitleLeft, 6, 0, 22, 22);
-    Image6 = AddSkin(this, TArtPicture::SkinTitleRight, 289, 0, 39, 22);
-    Image7 = AddSkin(this, TArtPicture::SkinTopRight, 328, 0, 5, 24);
-    Image9 = AddSkin(this, TArtPicture::SkinBottomRight, 328, 272, 5, 9);
+    RightEdgeImage = AddSkin(this, TArtPicture::SkinRight, 328, 16, 5, 257, true);
+    BottomEdgeImage = AddSkin(this, TArtPicture::SkinBottom, 0, 275, 329, 6, true);
+    TitleMiddleImage = AddSkin(this, TArtPicture::SkinTitleMiddle, 17, 0, 280, 22, true);
+    LeftEdgeImage = AddSkin(this, TArtPicture::SkinLeft, 0, 0, 6, 273, true);
+    TopLeftImage = AddSkin(this, TArtPicture::SkinTopLeft, 0, 0, 6, 24);
+    BottomLeftImage = AddSkin(this, TArtPicture::SkinBottomLeft, 0, 272, 6, 9);
+    TitleLeftImage = AddSkin(this, TArtPicture::SkinTitleLeft, 6, 0, 22, 22);
+    TitleRightImage = AddSkin(this, TArtPicture::SkinTitleRight, 289, 0, 39, 22);
+    TopRightImage = AddSkin(this, TArtPicture::SkinTopRight, 328, 0, 5, 24);
+    BottomRightImage = AddSkin(this, TArtPicture::SkinBottomRight, 328, 272, 5, 9);
 
     NovaButon = AddButton(this, 16, 40, 80, 25, QStringLiteral("Nová hra"), FontA);
     NovaButon->SetBitmapUp(Pictures.Up);
@@ -132,7 +142,7 @@ void TMainForm::CreateControls()
 
     PauzaButon = AddToggle(this, 16, 72, QStringLiteral("Pauza"), FontA, Pictures);
     PauzaButon->SetBitmapDisabled(Pictures.Disabled);
-    PauzaButon->SetEnabled(false);
+    PauzaButon->SetEnabled(FGame.CanPause());
 
     KonecButon = AddButton(this, 16, 232, 80, 25, QStringLiteral("Konec"), FontA);
     KonecButon->SetBitmapOver(Pictures.Over);
@@ -142,50 +152,48 @@ void TMainForm::CreateControls()
     AboutButon = AddButton(this, 16, 200, 0, 0, QStringLiteral("About..."), FontA);
     ObtizButon = AddButton(this, 16, 104, 0, 0, QStringLiteral("Obtížnost"), FontA);
 
-    Label1 = AddLabel(this, 128, 4, QStringLiteral("    Zorvak    "), FontA);
-    Label1->SetColor(QColor(0xCC, 0xCC, 0xCC));
+    TitleLabel = AddLabel(this, 128, 4, QStringLiteral("    Zorvak    "), FontA);
+    TitleLabel->SetColor(QColor(0xCC, 0xCC, 0xCC));
 
     BestButon = AddButton(this, 16, 136, 0, 0, QStringLiteral("Nejlepší..."), FontA);
 
-    Label2 = AddLabel(this, 144, 34, QStringLiteral("Čas:"), FontB);
+    CasCaptionLabel = AddLabel(this, 144, 34, QStringLiteral("Čas:"), FontB);
     CasLabel = AddLabel(this, 184, 34, QStringLiteral("000"), FontB);
 
     // Child windows lie above all the graphic controls, later ones above earlier ones:
     // at rest the board covers the pause picture.
     PauzaPanel = new TPanel(this);
     PauzaPanel->SetBounds(104, 48, 209, 217);
-    Image11 = new TImage(PauzaPanel);
-    Image11->SetBounds(8, 16, 200, 187);
-    Image11->SetPictureSource(QSize(200, 187), PausePicture);
-    Image11->SetAccessibleName(QStringLiteral("Pauza"));
+    PauzaImage = new TImage(PauzaPanel);
+    PauzaImage->SetBounds(8, 16, 200, 187);
+    PauzaImage->SetPictureSource(QSize(200, 187), PausePicture);
+    PauzaImage->SetAccessibleName(QStringLiteral("Pauza"));
 
-    PuzzleGame1 = new TPuzzleGame(FBoard, this);
-    SetChildBounds(PuzzleGame1, 112, 56, 200, 200);
-    PuzzleGame1->SetFont(MakeFont(QStringLiteral("Courier New"), 24, true));
-    FGameFinished = FBoard.OnGameFinished.Subscribe([this] { PuzzleGame1GameFinished(&FBoard); });
+    BoardView = new TPuzzleGame(FGame.Board(), this);
+    SetChildBounds(BoardView, 112, 56, 200, 200);
+    BoardView->SetFont(MakeFont(QStringLiteral("Courier New"), 24, true));
     // The only control that takes the keyboard: the arrows always reach the board.
-    PuzzleGame1->setFocus();
-    PuzzleGame1->installEventFilter(this);
-
-    PauzaCheck = new QCheckBox(QStringLiteral("PauzaCheck"), this);
-    SetChildBounds(PauzaCheck, 224, 32, 97, 17);
-    PauzaCheck->hide();
-    HideFromReaders(PauzaCheck);
+    BoardView->setFocus();
+    BoardView->installEventFilter(this);
 
     ObtizPopup = new TExplorerPopup(this);
-    Panel1 = ObtizPopup->Panel();
-    Panel1->SetBounds(400, 72, 82, 79);
-    Panel1->SetBorderLine(true);
-    SetAccessibleChoices(Panel1, QStringLiteral("Obtížnost"));
+    ObtizPanel = ObtizPopup->Panel();
+    ObtizPanel->SetBounds(400, 72, 82, 79);
+    ObtizPanel->SetBorderLine(true);
+    SetAccessibleChoices(ObtizPanel, QStringLiteral("Obtížnost"));
+    std::array<TJetCheckbox*, Difficulties.size()> Toggles{};
     for (size_t Row = 0; Row < Difficulties.size(); ++Row) {
-        const TDifficulty& Level = Difficulties[Row];
-        TJetCheckbox* Toggle = AddToggle(Panel1, 0, 26 * static_cast<int>(Row), Level.Name.toString(), FontA, Pictures);
-        Toggle->SetChecked(&Level == &DefaultDifficulty());
+        const std::string_view Name = Difficulties[Row].Name;
+        Toggles[Row] = AddToggle(ObtizPanel, 0, 26 * static_cast<int>(Row), QString::fromUtf8(Name.data(), qsizetype(Name.size())),
+                                 FontA, Pictures);
+        Toggles[Row]->SetChecked(&Difficulties[Row] == &FGame.Difficulty());
         // Black whatever the window-text colour.
-        Toggle->SetFontColor(Qt::black);
-        this->*Level.Toggle = Toggle;
+        Toggles[Row]->SetFontColor(Qt::black);
     }
-    Panel1->SetAutoSize(true);
+    ObtizLehka = Toggles[0];
+    ObtizStredni = Toggles[1];
+    ObtizTezka = Toggles[2];
+    ObtizPanel->SetAutoSize(true);
 
     Button1 = new QPushButton(QStringLiteral("Button1"), this);
     SetChildBounds(Button1, 96, 72, 41, 33);
@@ -212,8 +220,6 @@ void TMainForm::CreateControls()
 
 void TMainForm::FormCreate()
 {
-    SettingsStore = std::make_unique<TSettingsStore>("zorvak.ini");
-
     for (TJetButton* Button : {ObtizButon, BestButon, HelpButon, AboutButon, KonecButon}) {
         Button->SetBitmapUp(NovaButon->BitmapUp());
         Button->SetBitmapDown(NovaButon->BitmapDown());
@@ -222,8 +228,8 @@ void TMainForm::FormCreate()
     }
 
     try {
-        const int Top = SettingsStore->ReadInteger(PositionSection, "topa", DefaultStoredTop);
-        const int Left = SettingsStore->ReadInteger(PositionSection, "lefta", DefaultStoredLeft);
+        const int Top = FStore.ReadInteger(PositionSection, "topa", DefaultStoredTop);
+        const int Left = FStore.ReadInteger(PositionSection, "lefta", DefaultStoredLeft);
         if (WindowPositionsKnown()) {
             if (Top != DefaultStoredTop)
                 move(x(), Top);
@@ -233,14 +239,7 @@ void TMainForm::FormCreate()
             if (!TitleStripReachable())
                 move(BuiltInLeft, BuiltInTop);
         }
-
-        // Any other number leaves the difficulty the window was made with.
-        const TDifficulty* Stored =
-            DifficultyOfSize(SettingsStore->ReadInteger(DifficultySection, "obtiz", DefaultDifficulty().Size));
-        if (Stored && Stored != &DefaultDifficulty()) {
-            FBoard.SetSize(Stored->Size);
-            CheckDifficulty(*Stored);
-        }
+        FGame.ReadDifficulty();
     } catch (const EStoreError& Error) {
         ShowErrorBox(QString::fromStdString(Error.what()));
     }
@@ -248,35 +247,17 @@ void TMainForm::FormCreate()
 
 void TMainForm::NovaButonClick()
 {
-    if (!NovaButon->Enabled())
-        return;
-    CasTimer->SetTag(0);
-    CasTimer->SetEnabled(true);
-    FBoard.StartNewGame(true);
-    PauzaButon->SetEnabled(true);
-    CasLabel->SetCaption(QStringLiteral("000"));
+    FGame.StartNewGame();
 }
 
 void TMainForm::CasTimerTimer()
 {
-    CasTimer->SetTag(CasTimer->Tag() + 1);
-    CasLabel->SetCaption(QString::number(CasTimer->Tag()));
+    FGame.Tick();
 }
 
 void TMainForm::PauzaButonClick()
 {
-    if (!PauzaButon->Enabled())
-        return;
-    PauzaCheck->setChecked(!PauzaCheck->isChecked());
-    if (PauzaCheck->isChecked()) {
-        CasTimer->SetEnabled(false);
-        NovaButon->SetEnabled(false);
-        PauzaPanel->BringToFront();
-    } else {
-        CasTimer->SetEnabled(true);
-        NovaButon->SetEnabled(true);
-        PauzaPanel->SendToBack();
-    }
+    FGame.TogglePause();
 }
 
 void TMainForm::ObtizButonClick()
@@ -286,64 +267,62 @@ void TMainForm::ObtizButonClick()
 
 void TMainForm::ObtizLehkaClick()
 {
-    ChooseDifficulty(ObtizLehka);
+    ChooseDifficulty(Difficulties[0]);
 }
 
 void TMainForm::ObtizStredniClick()
 {
-    ChooseDifficulty(ObtizStredni);
+    ChooseDifficulty(Difficulties[1]);
 }
 
 void TMainForm::ObtizTezkaClick()
 {
-    ChooseDifficulty(ObtizTezka);
+    ChooseDifficulty(Difficulties[2]);
 }
 
-void TMainForm::CheckDifficulty(const TDifficulty& Chosen)
+void TMainForm::ChooseDifficulty(const TDifficulty& Level)
 {
-    for (const TDifficulty& Level : Difficulties)
-        (this->*Level.Toggle)->SetChecked(&Level == &Chosen);
-}
-
-const TDifficulty* TMainForm::ToggleDifficulty(const TJetCheckbox* Toggle) const
-{
-    for (const TDifficulty& Level : Difficulties)
-        if (this->*Level.Toggle == Toggle)
-            return &Level;
-    return nullptr;
-}
-
-void TMainForm::ChooseDifficulty(TJetCheckbox* Chosen)
-{
-    const TDifficulty& Level = *ToggleDifficulty(Chosen);
-    const int Size = Level.Size;
-    // The click has just unchecked a toggle chosen again: it is checked once more.
-    CheckDifficulty(Level);
-    ObtizPopup->CloseUp();
-    FBoard.SetSize(Size);
-    // A game in progress, paused or not, goes on at the new size with its count.
-    if (PauzaButon->Enabled())
-        FBoard.StartNewGame(true);
     try {
-        SettingsStore->WriteInteger(DifficultySection, "obtiz", Size);
+        FGame.ChooseDifficulty(Level);
     } catch (const EStoreError& Error) {
         ShowErrorBox(QString::fromStdString(Error.what()));
     }
 }
 
-void TMainForm::PuzzleGame1GameFinished(TPuzzleBoard*)
+void TMainForm::ShowSeconds()
 {
-    CasTimer->SetEnabled(false);
-    PauzaButon->SetEnabled(false);
-    const TDifficulty* Level = DifficultyOfSize(FBoard.Size());
-    if (!Level)
-        return;
-    const int BestTime = (BestForm->*Level->TimeLabel)->Caption().toInt();
-    if (CasTimer->Tag() < BestTime) {
-        TZadejForm& Dialog = ZadejForm();
-        Dialog.ObtLabel->SetCaption((this->*Level->Toggle)->Caption());
-        Dialog.ShowModal();
-    }
+    // A new game shows its zero as "000", the count then has no leading zeros.
+    CasLabel->SetCaption(FGame.Seconds() ? QString::number(FGame.Seconds()) : QStringLiteral("000"));
+}
+
+void TMainForm::ShowState()
+{
+    // Turned on again while it runs, the clock keeps its period; from off it starts a full one.
+    CasTimer->SetEnabled(FGame.ClockRuns());
+    NovaButon->SetEnabled(FGame.CanStartNewGame());
+    // Enabled, the toggle shows unchecked.
+    PauzaButon->SetEnabled(FGame.CanPause());
+    PauzaButon->SetChecked(FGame.Paused());
+    // Either is nothing where the cover already lies so.
+    if (FGame.Paused())
+        PauzaPanel->BringToFront();
+    else
+        PauzaPanel->SendToBack();
+}
+
+void TMainForm::ShowDifficulty()
+{
+    // The click has just unchecked a toggle chosen again: it is checked once more.
+    for (size_t Row = 0; Row < Difficulties.size(); ++Row)
+        DifficultyToggles()[Row]->SetChecked(&Difficulties[Row] == &FGame.Difficulty());
+    // A choice closes the drop-down before the board takes its size.
+    ObtizPopup->CloseUp();
+}
+
+void TMainForm::AskRecordName()
+{
+    if (FGame.Record())
+        ZadejForm().AskName();
 }
 
 bool TMainForm::TitleStripReachable() const
@@ -374,23 +353,20 @@ void TMainForm::KonecButonClick()
 
 bool TMainForm::FormClose()
 {
-    if (!SettingsStore)
-        return true;
     // The window closes all the same: a store that stays unwritable, on a full disk or a
     // read-only home, must not keep the player from quitting. Only the position is lost.
     StorePosition();
-    SettingsStore.reset();
     return true;
 }
 
 void TMainForm::StorePosition()
 {
-    if (!SettingsStore || !WindowPositionsKnown())
+    if (!WindowPositionsKnown())
         return;
     try {
         // Both coordinates in one save: a half-stored place would put the window where it
         // never was.
-        SettingsStore->WriteGroup({{PositionSection, "topa", y()}, {PositionSection, "lefta", x()}});
+        FStore.WriteGroup({{PositionSection, "topa", y()}, {PositionSection, "lefta", x()}});
     } catch (const EStoreError& Error) {
         ShowErrorBox(QString::fromStdString(Error.what()));
     }
@@ -400,8 +376,7 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     // The covered board takes no moves; it keeps the focus, so the arrows work again at once
     // after a resume.
-    // Events reach here while the window is still being built, before the check box exists.
-    if (Watched == PuzzleGame1 && PauzaCheck && PauzaCheck->isChecked()) {
+    if (Watched == BoardView && FGame.Paused()) {
         switch (Event->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "board/PuzzleBoard.h"
+#include "board/Listeners.h"
 #include "controls/Form.h"
-#include "scores/Difficulty.h"
 
+#include <array>
 #include <functional>
-#include <memory>
 
-class QCheckBox;
 class QPushButton;
 class TAboutForm;
 class TBestForm;
 class TExplorerPopup;
+class TGame;
 class THelpForm;
 class TImage;
 class TJetButton;
@@ -22,53 +21,55 @@ class TPuzzleGame;
 class TSettingsStore;
 class TTimer;
 class TZadejForm;
+struct TDifficulty;
 
 // The game's window: the board, the seconds clock, the button column, the pause cover and
-// the difficulty drop-down. The game in progress lives in its controls: the count in
-// CasTimer's Tag, the pause in PauzaCheck, "a game runs" in PauzaButon's Enabled. The
-// difficulty toggles ObtizLehka, ObtizStredni and ObtizTezka come with TDifficultyToggles.
-class TMainForm : public TForm, public TDifficultyToggles {
+// the difficulty drop-down. It shows the game it is handed and turns clicks into the game's
+// operations; its clock ticks exactly while the game's runs. Its own are its place on the
+// screen, kept in the store, and the secondary windows it opens.
+class TMainForm : public TForm {
     Q_OBJECT
 public:
-    // Builds the window and runs FormCreate, which opens the store.
-    explicit TMainForm(QWidget* Parent = nullptr);
+    // Builds the window and runs FormCreate, which reads the place and the difficulty.
+    TMainForm(TGame& Game, TSettingsStore& Store, QWidget* Parent = nullptr);
     ~TMainForm() override;
 
-    // Made by the constructor; the skin first, in drawing order.
-    TImage* Image8 = nullptr;
-    TImage* Image10 = nullptr;
-    TImage* Image5 = nullptr;
-    TImage* Image2 = nullptr;
-    TImage* Image1 = nullptr;
-    TImage* Image3 = nullptr;
-    TImage* Image4 = nullptr;
-    TImage* Image6 = nullptr;
-    TImage* Image7 = nullptr;
-    TImage* Image9 = nullptr;
+    // Made by the constructor; the frame and title strip first, in drawing order.
+    TImage* RightEdgeImage = nullptr;
+    TImage* BottomEdgeImage = nullptr;
+    TImage* TitleMiddleImage = nullptr;
+    TImage* LeftEdgeImage = nullptr;
+    TImage* TopLeftImage = nullptr;
+    TImage* BottomLeftImage = nullptr;
+    TImage* TitleLeftImage = nullptr;
+    TImage* TitleRightImage = nullptr;
+    TImage* TopRightImage = nullptr;
+    TImage* BottomRightImage = nullptr;
     TJetButton* NovaButon = nullptr;
     TJetCheckbox* PauzaButon = nullptr;
     TJetButton* KonecButon = nullptr;
     TJetButton* HelpButon = nullptr;
     TJetButton* AboutButon = nullptr;
     TJetButton* ObtizButon = nullptr;
-    TLabel* Label1 = nullptr;
+    // "Zorvak" on the title strip.
+    TLabel* TitleLabel = nullptr;
     TJetButton* BestButon = nullptr;
-    TLabel* Label2 = nullptr;
+    // "Čas:" before the clock's CasLabel.
+    TLabel* CasCaptionLabel = nullptr;
     TLabel* CasLabel = nullptr;
+    // The cover over the board while paused, and its picture.
     TPanel* PauzaPanel = nullptr;
-    TImage* Image11 = nullptr;
-    TPuzzleGame* PuzzleGame1 = nullptr;
-    // Never shown: it only holds the paused flag.
-    QCheckBox* PauzaCheck = nullptr;
+    TImage* PauzaImage = nullptr;
+    TPuzzleGame* BoardView = nullptr;
     TExplorerPopup* ObtizPopup = nullptr;
     // The drop-down's panel, holding the difficulty toggles.
-    TPanel* Panel1 = nullptr;
+    TPanel* ObtizPanel = nullptr;
+    TJetCheckbox* ObtizLehka = nullptr;
+    TJetCheckbox* ObtizStredni = nullptr;
+    TJetCheckbox* ObtizTezka = nullptr;
     // Never shown: only marks where the drop-down opens.
     QPushButton* Button1 = nullptr;
     TTimer* CasTimer = nullptr;
-
-    // Open from the first step of FormCreate to the last of FormClose.
-    std::unique_ptr<TSettingsStore> SettingsStore;
 
     // The secondary windows, made after this one; the program's start-up sets them. The last
     // three are reached through the start-up's getters, which make them at their first use.
@@ -85,12 +86,11 @@ public:
     void ObtizLehkaClick();
     void ObtizStredniClick();
     void ObtizTezkaClick();
-    void PuzzleGame1GameFinished(TPuzzleBoard* Sender);
     void BestButonClick();
     void HelpButonClick();
     void AboutButonClick();
     void KonecButonClick();
-    // Stores the position and frees the store; the window closes even when the store fails.
+    // Stores the position; the window closes even when the store fails.
     bool FormClose() override;
     // Stores the window's position, as closing does; a failure is shown in the error box.
     void StorePosition();
@@ -99,15 +99,20 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    // The board PuzzleGame1 shows.
-    TPuzzleBoard FBoard;
-    TSubscription FGameFinished;
-
     void CreateControls();
     // Whether the title strip, where the window now lies, can be taken hold of on a screen.
     bool TitleStripReachable() const;
-    void ChooseDifficulty(TJetCheckbox* Chosen);
-    // Checks the toggle of Chosen alone, in the order of the drop-down.
-    void CheckDifficulty(const TDifficulty& Chosen);
-    const TDifficulty* ToggleDifficulty(const TJetCheckbox* Toggle) const;
+    // The toggles of the drop-down, a row of the difficulties' table each.
+    std::array<TJetCheckbox*, 3> DifficultyToggles() const { return {ObtizLehka, ObtizStredni, ObtizTezka}; }
+    void ChooseDifficulty(const TDifficulty& Level);
+
+    // What the game's events change.
+    void ShowSeconds();
+    void ShowState();
+    void ShowDifficulty();
+    void AskRecordName();
+
+    TGame& FGame;
+    TSettingsStore& FStore;
+    std::array<TSubscription, 4> FSubscriptions;
 };

@@ -1,7 +1,6 @@
 #include "app/Program.h"
 
-#include "board/PuzzleGame.h"
-#include "controls/Timer.h"
+#include "services/ErrorBox.h"
 
 #include <QApplication>
 
@@ -16,9 +15,17 @@ void Secondary(QWidget& Window)
 } // namespace
 
 TProgram::TProgram()
-    : BestForm(MainForm.SettingsStore.get(), &MainForm)
+    : Store("zorvak.ini")
+    , Game(Store)
+    , MainForm(Game, Store)
+    , BestForm(Game, &MainForm)
 {
     Secondary(BestForm);
+    try {
+        Game.LoadBestResults();
+    } catch (const EStoreError& Error) {
+        ShowErrorBox(QString::fromStdString(Error.what()));
+    }
     MainForm.BestForm = &BestForm;
     MainForm.ZadejForm = [this]() -> TZadejForm& { return ZadejForm(); };
     MainForm.HelpForm = [this]() -> THelpForm& { return HelpForm(); };
@@ -30,9 +37,7 @@ TProgram::~TProgram() = default;
 TZadejForm& TProgram::ZadejForm()
 {
     if (!FZadejForm) {
-        FZadejForm = std::make_unique<TZadejForm>(MainForm.SettingsStore.get(), &BestForm, &MainForm);
-        FZadejForm->BoardSize = [this] { return MainForm.PuzzleGame1->Board().Size(); };
-        FZadejForm->ElapsedSeconds = [this] { return MainForm.CasTimer->Tag(); };
+        FZadejForm = std::make_unique<TZadejForm>(Game, &MainForm);
         Secondary(*FZadejForm);
     }
     return *FZadejForm;
@@ -57,12 +62,18 @@ void TProgram::End()
     while (QWidget* Open = QApplication::activeModalWidget())
         if (!Open->close())
             break;
+    // A record whose dialog was still to open keeps the name the dialog would have offered.
+    if (Game.Record()) {
+        ZadejForm().StoreRecord();
+        Game.DropRecord();
+    }
     MainForm.Close();
 }
 
 void TProgram::CommitData()
 {
-    if (FZadejForm && FZadejForm->isVisible())
-        FZadejForm->StoreRecord();
+    // The record stays with its dialog, which a later name may change.
+    if (Game.Record())
+        ZadejForm().StoreRecord();
     MainForm.StorePosition();
 }

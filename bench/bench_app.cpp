@@ -19,7 +19,7 @@ void MakeWindows(benchmark::State& State)
 {
     for (auto _ : State) {
         TProgram Program;
-        benchmark::DoNotOptimize(Program.MainForm.PuzzleGame1);
+        benchmark::DoNotOptimize(Program.MainForm.BoardView);
     }
 }
 BENCHMARK(MakeWindows)->Unit(benchmark::kMillisecond);

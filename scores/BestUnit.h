@@ -1,27 +1,33 @@
 #pragma once
 
+#include "board/Listeners.h"
 #include "controls/Form.h"
 
+#include <array>
+
+class TGame;
 class TLabel;
 class TPanel;
-class TSettingsStore;
 
-// The best-players table: one row per difficulty with the best player's name and time.
-// Its time labels are the program's only copy of the best times in memory.
+// The best-players table: one row per difficulty with the best player's name and time, as
+// the game holds them.
 class TBestForm : public TForm {
     Q_OBJECT
 public:
-    // Loads the table from the store, which the main window has opened before.
-    explicit TBestForm(TSettingsStore* Store, QWidget* Parent = nullptr);
+    explicit TBestForm(TGame& Game, QWidget* Parent = nullptr);
 
-    TPanel* Panel1;
-    TLabel* Label1;
-    TLabel* Label2;
-    TLabel* Label3;
-    TLabel* Label4;
-    TLabel* Label5;
-    TLabel* Label6;
-    TLabel* Label7;
+    // The grey ground of the whole window; a click on it where no label lies closes the window.
+    TPanel* TablePanel;
+    TLabel* TitleLabel;
+    // The column headings.
+    TLabel* DifficultyHeadingLabel;
+    TLabel* NameHeadingLabel;
+    TLabel* TimeHeadingLabel;
+    // The difficulties' names, a row each.
+    TLabel* LehkaLabel;
+    TLabel* StredniLabel;
+    TLabel* TezkaLabel;
+    // The best players' names and times.
     TLabel* LehkaNLabel;
     TLabel* StredniNLabel;
     TLabel* TezkaNLabel;
@@ -29,14 +35,15 @@ public:
     TLabel* StredniCLabel;
     TLabel* TezkaCLabel;
 
-    void Panel1Click();
-    void FormCreate();
+    void TablePanelClick();
 
 private:
-    TSettingsStore* SettingsStore;
-};
+    // The labels of a column, a row of the difficulties' table each.
+    std::array<TLabel*, 3> DifficultyLabels() const { return {LehkaLabel, StredniLabel, TezkaLabel}; }
+    std::array<TLabel*, 3> NameLabels() const { return {LehkaNLabel, StredniNLabel, TezkaNLabel}; }
+    std::array<TLabel*, 3> TimeLabels() const { return {LehkaCLabel, StredniCLabel, TezkaCLabel}; }
+    void ShowBestResults();
 
-// The name a player gets when nobody has set a record yet.
-inline const QString AnonymousName = QStringLiteral("Anonymní");
-// The best time shown when none is stored; any shorter game beats it.
-inline constexpr int NoBestTime = 999;
+    TGame& FGame;
+    TSubscription FBestResultsChanged;
+};

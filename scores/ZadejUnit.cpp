@@ -7,8 +7,7 @@
 #include "controls/Label.h"
 #include "controls/Panel.h"
 #include "controls/accessible/Accessibility.h"
-#include "scores/BestUnit.h"
-#include "scores/Difficulty.h"
+#include "game/Game.h"
 #include "services/ErrorBox.h"
 #include "services/Fonts.h"
 #include "store/SettingsStore.h"
@@ -19,10 +18,18 @@
 #include <algorithm>
 #include <limits>
 
-TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
+namespace {
+
+QString DifficultyName(const TDifficulty& Level)
+{
+    return QString::fromUtf8(Level.Name.data(), qsizetype(Level.Name.size()));
+}
+
+} // namespace
+
+TZadejForm::TZadejForm(TGame& Game, QWidget* Parent)
     : TForm(Parent)
-    , SettingsStore(Store)
-    , BestForm(Best)
+    , FGame(Game)
 {
     // The frame-less window shows no title, but window lists and compositors may: they get the
     // heading. Its internal name only tells the window apart to tools (WM_WINDOW_ROLE).
@@ -33,39 +40,47 @@ TZadejForm::TZadejForm(TSettingsStore* Store, TBestForm* Best, QWidget* Parent)
     SetClientSize(289, 145);
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));
 
-    Panel1 = new TPanel(this);
-    Panel1->SetBounds(0, 0, 289, 145);
-    Panel1->SetBorderLine(true);
+    DialogPanel = new TPanel(this);
+    DialogPanel->SetBounds(0, 0, 289, 145);
+    DialogPanel->SetBorderLine(true);
 
     auto MakeLabel = [this](int Left, int Top, int Height, const QString& Text) {
-        auto* Label = new TLabel(Panel1);
+        auto* Label = new TLabel(DialogPanel);
         Label->SetBounds(Left, Top, 0, 0);
         Label->SetFont(MakeFont(QStringLiteral("Arial"), Height, true));
         Label->SetCaption(Text);
         return Label;
     };
-    Label1 = MakeLabel(16, 16, 19, QStringLiteral("Blahopřejeme !"));
-    Label2 = MakeLabel(16, 48, 13, QStringLiteral("V obtížnosti "));
-    ObtLabel = MakeLabel(96, 48, 13, DefaultDifficulty().Name.toString());
-    Label4 = MakeLabel(152, 48, 13, QStringLiteral("máte "));
-    Label5 = MakeLabel(16, 72, 13, QStringLiteral("nejlepší čas. Zapište prosím svoje jméno:"));
+    TitleLabel = MakeLabel(16, 16, 19, QStringLiteral("Blahopřejeme !"));
+    InDifficultyLabel = MakeLabel(16, 48, 13, QStringLiteral("V obtížnosti "));
+    ObtLabel = MakeLabel(96, 48, 13, DifficultyName(DefaultDifficulty()));
+    YouHaveLabel = MakeLabel(152, 48, 13, QStringLiteral("máte "));
+    AskNameLabel = MakeLabel(16, 72, 13, QStringLiteral("nejlepší čas. Zapište prosím svoje jméno:"));
 
-    Edit1 = new TEdit(Panel1);
-    Edit1->SetBounds(24, 108, 97, 19);
-    Edit1->SetColor(QColor(0xBE, 0xBE, 0xBE));
-    Edit1->setMaxLength(std::numeric_limits<int>::max());
-    Edit1->setText(AnonymousName);
-    SetAccessibleLabel(Edit1, Label5);
+    NameEdit = new TEdit(DialogPanel);
+    NameEdit->SetBounds(24, 108, 97, 19);
+    NameEdit->SetColor(QColor(0xBE, 0xBE, 0xBE));
+    NameEdit->setMaxLength(std::numeric_limits<int>::max());
+    NameEdit->setText(QString::fromUtf8(AnonymousName));
+    SetAccessibleLabel(NameEdit, AskNameLabel);
 
-    JetButton1 = new TJetButton(Panel1);
-    JetButton1->SetBounds(160, 104, 80, 25);
-    JetButton1->SetBitmapUp(ArtPicture(TArtPicture::ButtonUp));
-    JetButton1->SetBitmapDown(ArtPicture(TArtPicture::ButtonDown));
-    JetButton1->SetBitmapOver(ArtPicture(TArtPicture::ButtonOver));
-    JetButton1->SetCaption(QStringLiteral("OK"));
-    JetButton1->SetFont(MakeFont(QStringLiteral("Arial"), 11, true));
-    JetButton1->SetFontColor(WindowTextColor);
-    JetButton1->OnClick = [this] { JetButton1Click(); };
+    OkButon = new TJetButton(DialogPanel);
+    OkButon->SetBounds(160, 104, 80, 25);
+    OkButon->SetBitmapUp(ArtPicture(TArtPicture::ButtonUp));
+    OkButon->SetBitmapDown(ArtPicture(TArtPicture::ButtonDown));
+    OkButon->SetBitmapOver(ArtPicture(TArtPicture::ButtonOver));
+    OkButon->SetCaption(QStringLiteral("OK"));
+    OkButon->SetFont(MakeFont(QStringLiteral("Arial"), 11, true));
+    OkButon->SetFontColor(WindowTextColor);
+    OkButon->OnClick = [this] { OkButonClick(); };
+}
+
+void TZadejForm::AskName()
+{
+    if (!FGame.Record())
+        return;
+    ObtLabel->SetCaption(DifficultyName(*FGame.Record()->Level));
+    ShowModal();
 }
 
 void TZadejForm::showEvent(QShowEvent* Event)
@@ -77,19 +92,19 @@ void TZadejForm::showEvent(QShowEvent* Event)
     move(Area.x() + std::max(0, std::min(290, Area.width() - width())),
          Area.y() + std::max(0, std::min(193, Area.height() - height())));
     TForm::showEvent(Event);
-    Edit1->setFocus(Qt::ActiveWindowFocusReason);
+    NameEdit->setFocus(Qt::ActiveWindowFocusReason);
     if (!FShownBefore) {
         // The first record of a run: typing replaces "Anonymní" at once.
         FShownBefore = true;
-        Edit1->selectAll();
+        NameEdit->selectAll();
     } else if (FSelectionStart >= 0) {
         // A negative length leaves the caret at the selection's start, as the player made it.
         if (FCaret == FSelectionStart)
-            Edit1->setSelection(FSelectionStart + FSelectionLength, -FSelectionLength);
+            NameEdit->setSelection(FSelectionStart + FSelectionLength, -FSelectionLength);
         else
-            Edit1->setSelection(FSelectionStart, FSelectionLength);
+            NameEdit->setSelection(FSelectionStart, FSelectionLength);
     } else {
-        Edit1->setCursorPosition(FCaret);
+        NameEdit->setCursorPosition(FCaret);
     }
 }
 
@@ -97,13 +112,13 @@ void TZadejForm::hideEvent(QHideEvent* Event)
 {
     // The edit box may drop its selection when it loses the focus; the next record
     // opens with the caret and selection the player left.
-    FCaret = Edit1->cursorPosition();
-    FSelectionStart = Edit1->selectionStart();
-    FSelectionLength = Edit1->selectionLength();
+    FCaret = NameEdit->cursorPosition();
+    FSelectionStart = NameEdit->selectionStart();
+    FSelectionLength = NameEdit->selectionLength();
     TForm::hideEvent(Event);
 }
 
-void TZadejForm::JetButton1Click()
+void TZadejForm::OkButonClick()
 {
     // Closing stores the record.
     Close();
@@ -117,26 +132,16 @@ bool TZadejForm::FormClose()
         // Gone first: the error box of a failed store shows without it.
         hide();
         StoreRecord();
+        FGame.DropRecord();
     }
     return true;
 }
 
 void TZadejForm::StoreRecord()
 {
-    const TDifficulty* Level = DifficultyOfSize(BoardSize ? BoardSize() : 0);
-    if (!Level || !ElapsedSeconds)
-        return;
-    const int32_t Seconds = ElapsedSeconds();
-    const QString Name = Edit1->text();
-    // Name and time in one save: the file never pairs a new name with an old time. When the
-    // save fails, the table keeps showing what the file holds.
     try {
-        SettingsStore->WriteGroup({{DifficultySection, Level->BestNameKey, Name.toStdString()},
-                                   {DifficultySection, Level->BestTimeKey, Seconds}});
+        FGame.StoreRecord(NameEdit->text().toStdString());
     } catch (const EStoreError& Error) {
         ShowErrorBox(QString::fromStdString(Error.what()));
-        return;
     }
-    (BestForm->*Level->NameLabel)->SetCaption(Name);
-    (BestForm->*Level->TimeLabel)->SetCaption(QString::number(Seconds));
 }

@@ -2,40 +2,36 @@
 
 #include "controls/Form.h"
 
-#include <cstdint>
-#include <functional>
-
-class TBestForm;
 class TEdit;
+class TGame;
 class TJetButton;
 class TLabel;
 class TPanel;
-class TSettingsStore;
 
-// The record dialog: asks a new record holder for a name, then stores name and time and
-// shows them in the best-players table. OK closes it; any close stores the record.
+// The record dialog: asks a new record holder for a name, then has the game store the record
+// it holds under that name. OK closes it; any close of the shown dialog stores the record.
 class TZadejForm : public TForm {
     Q_OBJECT
 public:
-    TZadejForm(TSettingsStore* Store, TBestForm* BestForm, QWidget* Parent = nullptr);
+    explicit TZadejForm(TGame& Game, QWidget* Parent = nullptr);
 
-    TPanel* Panel1;
-    TLabel* Label1;
-    TLabel* Label2;
+    // The grey ground of the whole window.
+    TPanel* DialogPanel;
+    // "Blahopřejeme !", then the sentence around the difficulty's name: "V obtížnosti ",
+    // ObtLabel, "máte ", "nejlepší čas. Zapište prosím svoje jméno:".
+    TLabel* TitleLabel;
+    TLabel* InDifficultyLabel;
     TLabel* ObtLabel;
-    TLabel* Label4;
-    TLabel* Label5;
-    TEdit* Edit1;
-    TJetButton* JetButton1;
+    TLabel* YouHaveLabel;
+    TLabel* AskNameLabel;
+    TEdit* NameEdit;
+    TJetButton* OkButon;
 
-    // What the finished game was: its board size and its seconds. The program's start-up
-    // points these at the main window, which this dialog does not know.
-    std::function<int()> BoardSize;
-    std::function<int32_t()> ElapsedSeconds;
-
-    void JetButton1Click();
-    // Stores the name as it stands with the finished game's time, as OK does, but leaves the
-    // dialog open. A failure is shown in the error box.
+    // Shows the dialog, modal, for the record the game holds.
+    void AskName();
+    void OkButonClick();
+    // Stores the name as it stands with the record, as OK does, but leaves the dialog open. A
+    // failure is shown in the error box.
     void StoreRecord();
 
 protected:
@@ -44,8 +40,7 @@ protected:
     void hideEvent(QHideEvent* Event) override;
 
 private:
-    TSettingsStore* SettingsStore;
-    TBestForm* BestForm;
+    TGame& FGame;
 
     // Where the player left the caret and the selection at the last closing.
     bool FShownBefore = false;

@@ -61,9 +61,8 @@ QStringList BoardRows(QAccessibleInterface* Table)
 }
 
 // The board's rows as the model has them, the blank as an empty text.
-QStringList ModelRows(const TPuzzleGame* Game)
+QStringList ModelRows(const TPuzzleBoard& Board)
 {
-    const TPuzzleBoard& Board = Game->Board();
     QStringList Rows;
     for (int Row = 0; Row < Board.Size(); ++Row) {
         QStringList Names;
@@ -146,8 +145,7 @@ void TAccessibilityTreeTest::mainWindowTree()
     // Top to bottom, then left to right; the skin, the never-shown standard controls and the
     // closed drop-down's panel are not there.
     QCOMPARE(Children(Window), (QStringList{"StaticText \"Zorvak\"", "StaticText \"Čas:\"", "StaticText \"000\"", "Button \"Nová hra\"", "Pane \"\"", "Table \"Hrací pole\"", "CheckBox \"Pauza\"", "Button \"Obtížnost\"", "Button \"Nejlepší...\"", "Button \"Nápověda\"", "Button \"About...\"", "Button \"Konec\""}));
-    // The paused flag and the drop-down's anchor are never shown: Qt's news of them reach no reader.
-    QVERIFY(!Of(Run.Main->PauzaCheck)->isValid());
+    // The drop-down's anchor is never shown: Qt's news of it reach no reader.
     QVERIFY(!Of(Run.Main->Button1)->isValid());
     for (int I = 0; I < Window->childCount(); ++I) {
         QAccessibleInterface* Child = Window->child(I);
@@ -211,7 +209,7 @@ void TAccessibilityTreeTest::gamePlayedThroughActions()
     QVERIFY(Run.Main->PauzaButon->Enabled());
     QVERIFY(!Tree.Toggle("Pauza")->state().disabled);
     QVERIFY(BoardRows(Board) != SolvedRows(4));
-    QCOMPARE(BoardRows(Board), ModelRows(Run.Main->PuzzleGame1));
+    QCOMPARE(BoardRows(Board), ModelRows(Run.Game().Board()));
 
     // The clock is told to readers once a second, and only then.
     QAccessible::setActive(true);
@@ -229,13 +227,13 @@ void TAccessibilityTreeTest::gamePlayedThroughActions()
     // The covered board is not to be read, nor played through a reader.
     QVERIFY(Board->state().invisible);
     QCOMPARE(BoardRows(Board), QStringList(4, "|||"));
-    const QStringList Covered = ModelRows(Run.Main->PuzzleGame1);
+    const QStringList Covered = ModelRows(Run.Game().Board());
     for (int I = 0; I < Board->childCount(); ++I)
         Press(Board->child(I));
-    QCOMPARE(ModelRows(Run.Main->PuzzleGame1), Covered);
+    QCOMPARE(ModelRows(Run.Game().Board()), Covered);
     // "Nová hra" is pressed while disabled: its handler ignores it.
     Press(Tree.Button("Nová hra"));
-    QCOMPARE(Run.Main->CasTimer->Tag(), 2);
+    QCOMPARE(Run.Game().Seconds(), 2);
 
     Press(Tree.Toggle("Pauza"));
     QVERIFY(!Tree.Toggle("Pauza")->state().checked);
@@ -250,18 +248,18 @@ void TAccessibilityTreeTest::boardFollowsMovesAndDifficulty()
     const TMainTree Tree(Run);
     Press(Tree.Button("Nová hra"));
     QAccessibleInterface* Board = Tree.Board();
-    TPuzzleGame* Game = Run.Main->PuzzleGame1;
+    const TPuzzleBoard& Game = Run.Game().Board();
     const QStringList Before = BoardRows(Board);
     // The tile below the blank moves up, or the one above it down.
-    QTest::keyClick(Game, Game->Board().BlankRow() + 1 < Game->Board().Size() ? Qt::Key_Up : Qt::Key_Down);
+    QTest::keyClick(Run.Main->BoardView, Game.BlankRow() + 1 < Game.Size() ? Qt::Key_Up : Qt::Key_Down);
     QVERIFY(BoardRows(Board) != Before);
     QCOMPARE(BoardRows(Board), ModelRows(Game));
 
     // A press on a cell in the blank's row moves tiles as the mouse would.
-    const int Col = Game->Board().BlankCol() == 0 ? 1 : 0;
+    const int Col = Game.BlankCol() == 0 ? 1 : 0;
     const QStringList BeforePress = BoardRows(Board);
-    Press(Board->tableInterface()->cellAt(Game->Board().BlankRow(), Col));
-    QCOMPARE(Game->Board().BlankCol(), Col);
+    Press(Board->tableInterface()->cellAt(Game.BlankRow(), Col));
+    QCOMPARE(Game.BlankCol(), Col);
     QVERIFY(BoardRows(Board) != BeforePress);
 
     // The drop-down's toggles are read while it is open; choosing "Lehká" makes the board 3 x 3.
@@ -283,10 +281,10 @@ void TAccessibilityTreeTest::boardFollowsMovesAndDifficulty()
     QVERIFY(Opened);
     QCOMPARE(Toggles, (QStringList{"Grouping \"Obtížnost\"", "RadioButton \"Lehká\"", "RadioButton \"Střední\" checked", "RadioButton \"Těžká\""}));
     QVERIFY(!Run.Main->ObtizPopup->IsOpen());
-    QCOMPARE(Run.Main->PuzzleGame1->Board().Size(), 3);
+    QCOMPARE(Run.Game().Board().Size(), 3);
     QCOMPARE(Board->tableInterface()->rowCount(), 3);
     QCOMPARE(Board->childCount(), 9);
-    QCOMPARE(BoardRows(Board), ModelRows(Run.Main->PuzzleGame1));
+    QCOMPARE(BoardRows(Board), ModelRows(Run.Game().Board()));
     // Closed, the drop-down's toggles are nowhere to be read.
     QVERIFY(!Find(Of(qApp), QAccessible::RadioButton, "Lehká"));
 }
@@ -295,7 +293,7 @@ void TAccessibilityTreeTest::recordDialogNamesItsBox()
 {
     TRun Run;
     TZadejForm& Dialog = Run.Program->ZadejForm();
-    QAccessibleInterface* Edit = Of(Dialog.Edit1);
+    QAccessibleInterface* Edit = Of(Dialog.NameEdit);
     const QString Prompt = "nejlepší čas. Zapište prosím svoje jméno:";
     QCOMPARE(Edit->role(), QAccessible::EditableText);
     QCOMPARE(Edit->text(QAccessible::Name), Prompt);
@@ -306,7 +304,7 @@ void TAccessibilityTreeTest::recordDialogNamesItsBox()
     const auto Relations = Label->relations(QAccessible::Labelled);
     QCOMPARE(Relations.size(), 1);
     QCOMPARE(Relations.first().first, Edit);
-    QCOMPARE(Children(Of(Dialog.Panel1)),
+    QCOMPARE(Children(Of(Dialog.DialogPanel)),
              (QStringList{"StaticText \"Blahopřejeme !\"", "StaticText \"V obtížnosti\"", "StaticText \"Střední\"",
                           "StaticText \"máte\"", "StaticText \"" + Prompt + "\"", "Button \"OK\"",
                           "EditableText \"" + Prompt + "\""}));
@@ -316,7 +314,7 @@ void TAccessibilityTreeTest::bestPlayers()
 {
     TRun Run;
     TBestForm& Best = Run.Program->BestForm;
-    QAccessibleInterface* Panel = Of(Best.Panel1);
+    QAccessibleInterface* Panel = Of(Best.TablePanel);
     QCOMPARE(Children(Panel), (QStringList{"StaticText \"Nejlepší hráči\"", "Table \"Nejlepší hráči\"", "Button \"Zavřít\""}));
     QAccessibleInterface* Table = Panel->child(1);
     QCOMPARE(Children(Table), (QStringList{"ColumnHeader \"Obtížnost:\"", "ColumnHeader \"Jméno:\"", "ColumnHeader \"Čas:\"", "Cell \"Lehká\"", "Cell \"Anonymní\"", "Cell \"999\"", "Cell \"Střední\"", "Cell \"Anonymní\"", "Cell \"999\"", "Cell \"Těžká\"", "Cell \"Anonymní\"", "Cell \"999\""}));

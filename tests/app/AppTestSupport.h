@@ -19,7 +19,6 @@
 #include "store/SettingsStore.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
@@ -89,6 +88,8 @@ public:
 
     bool Exposed = false;
 
+    TGame& Game() const { return Program->Game; }
+
     QString ConfigFolder() const { return Home.filePath(QStringLiteral("config")); }
     QString StorePath() const { return ConfigFolder() + QStringLiteral("/zorvak.ini"); }
 
@@ -147,13 +148,15 @@ public:
     }
 
     // Lays the board out solved and plays a move off it and back; the second move solves it
-    // while a game runs.
+    // while a game runs. The record dialog that it may earn opens then, once the key has been
+    // handled.
     void Solve()
     {
-        TPuzzleGame* View = Main->PuzzleGame1;
-        View->Board().SetSize(View->Board().Size());
-        QTest::keyClick(View, Qt::Key_Down);
-        QTest::keyClick(View, Qt::Key_Up);
+        TPuzzleBoard& Board = Game().Board();
+        Board.SetSize(Board.Size());
+        QTest::keyClick(Main->BoardView, Qt::Key_Down);
+        QTest::keyClick(Main->BoardView, Qt::Key_Up);
+        QCoreApplication::sendPostedEvents(Main, QEvent::MetaCall);
     }
 
     // Runs Action; a modal showing of Form that it opens is recorded and closed again.
@@ -179,7 +182,7 @@ public:
     QList<int> Cells() const
     {
         QList<int> Cells;
-        const TPuzzleBoard& Board = Main->PuzzleGame1->Board();
+        const TPuzzleBoard& Board = Game().Board();
         for (int Row = 0; Row < Board.Size(); ++Row)
             for (int Col = 0; Col < Board.Size(); ++Col)
                 Cells << Board.Cells(Col, Row);
@@ -197,7 +200,7 @@ public:
     // Whether the pause panel lies over the board.
     bool CoverInFront() const
     {
-        return Main->childAt(Main->PuzzleGame1->geometry().center()) == Main->PauzaPanel;
+        return Main->childAt(Main->BoardView->geometry().center()) == Main->PauzaPanel;
     }
 
     TJetCheckbox* Toggle(int Size) const

@@ -195,8 +195,8 @@ void THiDpiTest::referenceIsThe96DpiLook()
     const QImage Look = Reference(Run.Main);
     QCOMPARE(Look.size(), QSize(333, 281));
     QCOMPARE(Look.copy(0, 0, 6, 24), ArtPicture(TArtPicture::SkinTopLeft).convertToFormat(QImage::Format_RGB32));
-    const QPalette Colors = Run.Main->PuzzleGame1->palette();
-    const QRect Tile = Run.Main->PuzzleGame1->CellRect(0, 0).translated(Run.Main->PuzzleGame1->pos());
+    const QPalette Colors = Run.Main->BoardView->palette();
+    const QRect Tile = Run.Main->BoardView->CellRect(0, 0).translated(Run.Main->BoardView->pos());
     QCOMPARE(Look.pixel(Tile.topLeft()), Colors.color(QPalette::Light).rgb());
     QCOMPARE(Look.pixel(Tile.bottomRight()), Colors.color(QPalette::Shadow).rgb());
     QCOMPARE(Look.pixel(Tile.bottomRight() - QPoint(1, 1)), Colors.color(QPalette::Dark).rgb());
@@ -389,9 +389,9 @@ void THiDpiTest::textAtTheDensity()
     TMainForm* Main = Run.Main;
     MouseMove(Main, QPoint(60, 30));
     QApplication::processEvents();
-    const QRect Area = Text == "title" ? Main->Label1->BoundsRect()
+    const QRect Area = Text == "title" ? Main->TitleLabel->BoundsRect()
         : Text == "caption"            ? Main->NovaButon->BoundsRect().adjusted(6, 5, -6, -5)
-                                       : Main->PuzzleGame1->CellRect(0, 0).translated(Main->PuzzleGame1->pos());
+                                       : Main->BoardView->CellRect(0, 0).translated(Main->BoardView->pos());
     const QImage Shot = Grab(Main);
     // Letters enlarged from 96 dpi would pass the picture check; letters drawn at the density
     // have edges finer than a logical pixel.
@@ -503,7 +503,7 @@ void THiDpiTest::partialRepaintsMatchAFullOne()
         const Qt::Key Key = Move == 'L' ? Qt::Key_Left : Move == 'U' ? Qt::Key_Up
             : Move == 'R'                                            ? Qt::Key_Right
                                                                      : Qt::Key_Down;
-        QTest::keyClick(Main->PuzzleGame1, Key);
+        QTest::keyClick(Main->BoardView, Key);
         QApplication::processEvents();
     }
     QVERIFY(Run.Cells() != Shuffled);

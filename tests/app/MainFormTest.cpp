@@ -29,11 +29,12 @@ void Play(TRun& Run, const QStringList& Steps)
             Run.WhileModal(&Run.Program->ZadejForm(), [&] { Run.Solve(); });
         else if (Step == QLatin1String("arrows")) {
             for (Qt::Key Key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Right})
-                QTest::keyClick(Run.Main->PuzzleGame1, Key);
+                QTest::keyClick(Run.Main->BoardView, Key);
         } else if (Step == QLatin1String("press")) {
-            TPuzzleGame* Board = Run.Main->PuzzleGame1;
-            for (int Row = 0; Row < Board->Board().Size(); ++Row)
-                for (int Col = 0; Col < Board->Board().Size(); ++Col)
+            TPuzzleGame* Board = Run.Main->BoardView;
+            const int Size = Run.Game().Board().Size();
+            for (int Row = 0; Row < Size; ++Row)
+                for (int Col = 0; Col < Size; ++Col)
                     QTest::mouseClick(Board, Qt::LeftButton, {}, Board->CellRect(Col, Row).center());
         } else
             QFAIL(qPrintable(QStringLiteral("unknown step ") + Step));
@@ -56,6 +57,7 @@ private slots:
     void arrowsAfterADifficultyChoice();
     void recordCheck_data();
     void recordCheck();
+    void recordKeptUntilItsDialogOpens();
     void bestPlayersBesideTheWindow();
     void helpAndAboutModal();
     void titleStripDrags_data();
@@ -76,21 +78,20 @@ void TMainFormTest::startUpWithEmptyStore()
     QCOMPARE(Main->pos(), QPoint(200, 126));
     QCOMPARE(Main->size(), QSize(333, 281));
     QCOMPARE(Main->windowTitle(), QStringLiteral("Zorvak"));
-    QCOMPARE(Main->PuzzleGame1->Board().Size(), 4);
+    QCOMPARE(Run.Game().Board().Size(), 4);
     QCOMPARE(Run.Cells(), TRun::SolvedCells(4));
-    QVERIFY(!Main->PuzzleGame1->Board().Playing());
+    QVERIFY(!Run.Game().Board().Playing());
     QCOMPARE(Run.CheckedDifficulty(), 4);
     QCOMPARE(Main->CasLabel->Caption(), QStringLiteral("000"));
     QVERIFY(!Main->PauzaButon->Enabled());
     QVERIFY(Main->NovaButon->Enabled());
     QVERIFY(!Main->CasTimer->Enabled());
     QCOMPARE(Main->CasTimer->Interval(), 1000);
-    QVERIFY(!Main->PauzaCheck->isChecked());
-    QVERIFY(!Main->PauzaCheck->isVisible());
+    QVERIFY(!Run.Game().Paused());
     QVERIFY(!Main->Button1->isVisible());
-    QVERIFY(!Main->Panel1->isVisible());
+    QVERIFY(!Main->ObtizPanel->isVisible());
     QVERIFY(!Run.CoverInFront());
-    QCOMPARE(QApplication::focusWidget(), Main->PuzzleGame1);
+    QCOMPARE(QApplication::focusWidget(), Main->BoardView);
     // The record dialog, help and about windows wait for their first use: start-up pays for none.
     for (QWidget* Window : QApplication::topLevelWidgets())
         for (const char* Later : {"TZadejForm", "THelpForm", "TAboutForm"})
@@ -140,9 +141,9 @@ void TMainFormTest::startUpFromStore()
     QVERIFY(Run.Exposed);
 
     QTEST(Run.Main->pos(), "Position");
-    QCOMPARE(Run.Main->PuzzleGame1->Board().Size(), Size);
+    QCOMPARE(Run.Game().Board().Size(), Size);
     QCOMPARE(Run.Cells(), TRun::SolvedCells(Size));
-    QVERIFY(!Run.Main->PuzzleGame1->Board().Playing());
+    QVERIFY(!Run.Game().Board().Playing());
     QCOMPARE(Run.CheckedDifficulty(), Size);
     QCOMPARE(Run.Main->size(), QSize(333, 281));
     QCOMPARE(Run.StoreText(), Store);
@@ -201,28 +202,25 @@ void TMainFormTest::gameStates()
     QFETCH(bool, Paused);
     QFETCH(bool, Playing);
     QFETCH(int, Size);
-    TRun Run;
-    QVERIFY(Run.Exposed);
     // Best times nobody beats, so no record dialog opens.
-    for (TLabel* Best : {Run.Program->BestForm.LehkaCLabel, Run.Program->BestForm.StredniCLabel,
-                         Run.Program->BestForm.TezkaCLabel})
-        Best->SetCaption(QStringLiteral("0"));
+    TRun Run("[options]\nBestLi=0\nBestSi=0\nBestTi=0\n");
+    QVERIFY(Run.Exposed);
 
     Play(Run, Steps);
 
     TMainForm* Main = Run.Main;
     QTEST(Main->CasTimer->Enabled(), "Clock");
     QTEST(Main->PauzaButon->Enabled(), "PauseEnabled");
-    QCOMPARE(Main->PauzaCheck->isChecked(), Paused);
+    QCOMPARE(Run.Game().Paused(), Paused);
     QCOMPARE(Main->PauzaButon->Checked(), Paused);
     QTEST(Main->NovaButon->Enabled(), "NewGameEnabled");
     QTEST(Run.CoverInFront(), "Cover");
-    QCOMPARE(Main->PuzzleGame1->Board().Playing(), Playing);
-    QCOMPARE(Main->PuzzleGame1->Board().Size(), Size);
+    QCOMPARE(Run.Game().Board().Playing(), Playing);
+    QCOMPARE(Run.Game().Board().Size(), Size);
     if (!Playing)
         QCOMPARE(Run.Cells(), TRun::SolvedCells(Size));
     QCOMPARE(Run.CheckedDifficulty(), Size);
-    QTEST(Main->CasTimer->Tag(), "Count");
+    QTEST(Run.Game().Seconds(), "Count");
     QTEST(Main->CasLabel->Caption(), "Shown");
     QTEST(Run.Stored("options", "obtiz"), "StoredDifficulty");
     QVERIFY(!Main->ObtizPopup->IsOpen());
@@ -244,11 +242,11 @@ void TMainFormTest::coveredBoardTakesNoMoves()
     for (Qt::Key Key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Right})
         QTest::keyClick(Window, Key);
     // A press where the board lies reaches the cover, not the board.
-    MouseClick(Run.Main, Run.Main->PuzzleGame1->geometry().center());
+    MouseClick(Run.Main, Run.Main->BoardView->geometry().center());
     QCOMPARE(Run.Cells(), Shuffled);
 
     Run.Click(Run.Main->PauzaButon);
-    QCOMPARE(QApplication::focusWidget(), Run.Main->PuzzleGame1);
+    QCOMPARE(QApplication::focusWidget(), Run.Main->BoardView);
     QTest::keyClick(Window, Qt::Key_Left);
     QTest::keyClick(Window, Qt::Key_Right);
     QVERIFY(Run.Cells() != Shuffled);
@@ -262,7 +260,7 @@ void TMainFormTest::arrowsAfterADifficultyChoice()
     QVERIFY(QTest::qWaitForWindowActive(Run.Main));
     Run.Click(Run.Main->NovaButon);
     QVERIFY(Run.Choose(Run.Main->ObtizLehka));
-    QTRY_VERIFY2(QApplication::activeWindow() == Run.Main && QApplication::focusWidget() == Run.Main->PuzzleGame1,
+    QTRY_VERIFY2(QApplication::activeWindow() == Run.Main && QApplication::focusWidget() == Run.Main->BoardView,
                  "the main window's board never got the keyboard back after the choice");
     const QList<int> Shuffled = Run.Cells();
     // One of the two moves a tile, wherever the blank lies.
@@ -298,14 +296,12 @@ void TMainFormTest::recordCheck()
     QFETCH(QString, Best);
     QFETCH(int, Seconds);
     QFETCH(bool, Dialog);
-    TRun Run;
-    QVERIFY(Run.Exposed);
-    TBestForm& BestForm = Run.Program->BestForm;
     // The other rows hold times nobody beats: only the row of the board's size counts.
-    const std::map<int, TLabel*> BestTimes{
-        {3, BestForm.LehkaCLabel}, {4, BestForm.StredniCLabel}, {5, BestForm.TezkaCLabel}};
-    for (const auto& [RowSize, Label] : BestTimes)
-        Label->SetCaption(RowSize == Size ? Best : QStringLiteral("0"));
+    QByteArray Store("[options]\n");
+    for (const auto& [RowSize, Key] : {std::pair(3, "BestLi"), std::pair(4, "BestSi"), std::pair(5, "BestTi")})
+        Store += Key + ('=' + (RowSize == Size ? Best.toUtf8() : QByteArray("0"))) + '\n';
+    TRun Run(Store);
+    QVERIFY(Run.Exposed);
     if (Size != 4)
         QVERIFY(Run.Choose(Run.Toggle(Size)));
     Run.Click(Run.Main->NovaButon);
@@ -319,8 +315,8 @@ void TMainFormTest::recordCheck()
     const TRun::TModal Seen = Run.WhileModal(
         &Zadej, [&] { Run.Solve(); }, [&] {
         ShownName = Zadej.ObtLabel->Caption();
-        DialogSize = Zadej.BoardSize();
-        DialogSeconds = Zadej.ElapsedSeconds();
+        DialogSize = Run.Game().Record()->Level->Size;
+        DialogSeconds = Run.Game().Record()->Seconds;
         ClockStopped = !Run.Main->CasTimer->Enabled() && !Run.Main->PauzaButon->Enabled(); });
 
     QCOMPARE(Seen.Shown, Dialog);
@@ -333,8 +329,42 @@ void TMainFormTest::recordCheck()
     QVERIFY(!Run.Main->CasTimer->Enabled());
     QVERIFY(!Run.Main->PauzaButon->Enabled());
     QVERIFY(Run.Main->NovaButon->Enabled());
-    QCOMPARE(Run.Main->CasTimer->Tag(), Seconds);
+    QCOMPARE(Run.Game().Seconds(), Seconds);
     QCOMPARE(Run.Main->CasLabel->Caption(), Seconds ? QString::number(Seconds) : QStringLiteral("000"));
+}
+
+// The record dialog opens once the solving move has been handled, for the record that move
+// earned: a new game started before it opens changes nothing of what it stores.
+void TMainFormTest::recordKeptUntilItsDialogOpens()
+{
+    TRun Run;
+    QVERIFY(Run.Exposed);
+    Run.Click(Run.Main->NovaButon);
+    Run.Tick(42);
+    TPuzzleBoard& Board = Run.Game().Board();
+    Board.SetSize(Board.Size());
+    QTest::keyClick(Run.Main->BoardView, Qt::Key_Down);
+    QTest::keyClick(Run.Main->BoardView, Qt::Key_Up);
+    TZadejForm& Zadej = Run.Program->ZadejForm();
+    QVERIFY(!Zadej.isVisible());
+    // Handled as a click would be, without the events a click lets through.
+    Run.Main->NovaButonClick();
+    Run.Tick(3);
+
+    QString ShownName;
+    const TRun::TModal Seen = Run.WhileModal(
+        &Zadej, [&] { QCoreApplication::sendPostedEvents(Run.Main, QEvent::MetaCall); }, [&] {
+        ShownName = Zadej.ObtLabel->Caption();
+        Zadej.NameEdit->setText(QStringLiteral("Eva")); });
+    QVERIFY(Seen.Shown);
+    QCOMPARE(ShownName, QStringLiteral("Střední"));
+    QCOMPARE(Run.Stored("options", "bestSi"), 42);
+    QCOMPARE(Run.Program->BestForm.StredniNLabel->Caption(), QStringLiteral("Eva"));
+    QCOMPARE(Run.Program->BestForm.StredniCLabel->Caption(), QStringLiteral("42"));
+    // The new game goes on.
+    QVERIFY(Run.Game().InProgress());
+    QCOMPARE(Run.Main->CasLabel->Caption(), QStringLiteral("3"));
+    QCOMPARE(Run.Errors, QStringList());
 }
 
 // Placed anew at every showing, wherever the main window has gone meanwhile.
@@ -410,7 +440,6 @@ void TMainFormTest::closingStoresThePosition()
         Run.Main->move(MoveTo);
         Run.Click(Run.Main->KonecButon);
         QVERIFY(!Run.Main->isVisible());
-        QVERIFY(!Run.Main->SettingsStore);
         QCOMPARE(Run.Stored("OPTIONS", "topa"), MoveTo.y());
         QCOMPARE(Run.Stored("OPTIONS", "lefta"), MoveTo.x());
         QCOMPARE(Run.Errors, QStringList());
@@ -443,12 +472,12 @@ void TMainFormTest::sessionEndKeepsRecordAndPlace()
     bool MainOpen = false;
     const TRun::TModal Seen = Run.WhileModal(
         &Zadej, [&] { Run.Solve(); }, [&] {
-        Zadej.Edit1->setText(QStringLiteral("Eva"));
+        Zadej.NameEdit->setText(QStringLiteral("Eva"));
         Ending ? Run.Program->End() : Run.Program->CommitData();
         StillOpen = Zadej.isVisible();
         MainOpen = Run.Main->isVisible();
         if (StillOpen)
-            Zadej.Edit1->setText(QStringLiteral("Eva Nová")); });
+            Zadej.NameEdit->setText(QStringLiteral("Eva Nová")); });
     QVERIFY(Seen.Shown);
     QCOMPARE(StillOpen, !Ending);
     QCOMPARE(MainOpen, !Ending);
@@ -496,16 +525,14 @@ void TMainFormTest::storeFailures()
         Run.Click(Run.Main->NovaButon);
         QVERIFY(Run.Choose(Run.Main->ObtizLehka));
         // The choice has taken effect before the write.
-        QCOMPARE(Run.Main->PuzzleGame1->Board().Size(), 3);
-        QVERIFY(Run.Main->PuzzleGame1->Board().Playing());
+        QCOMPARE(Run.Game().Board().Size(), 3);
+        QVERIFY(Run.Game().Board().Playing());
         QCOMPARE(Run.CheckedDifficulty(), 3);
         QVERIFY(!Run.Main->ObtizPopup->IsOpen());
         QVERIFY(Run.Main->isVisible());
-        QVERIFY(Run.Main->SettingsStore);
     } else {
         Run.Click(Run.Main->KonecButon);
         QVERIFY(!Run.Main->isVisible());
-        QVERIFY(!Run.Main->SettingsStore);
     }
     QTEST(Run.Errors, "Errors");
 }

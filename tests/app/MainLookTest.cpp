@@ -157,7 +157,7 @@ void TMainLookTest::frame()
     QCOMPARE(Shot.size(), QSize(333, 281));
     // The title label's box and the letters of "Čas:", whose caron reaches into row 33, have
     // checks of their own.
-    const auto Found = Stray(Shot, Area, Colour, QRegion(Run.Main->Label1->BoundsRect()) + Run.Main->Label2->InkRect());
+    const auto Found = Stray(Shot, Area, Colour, QRegion(Run.Main->TitleLabel->BoundsRect()) + Run.Main->CasCaptionLabel->InkRect());
     QVERIFY2(!Found, qPrintable(Describe(Shot, Found)));
 }
 
@@ -168,10 +168,10 @@ void TMainLookTest::titleLabelBox()
     TRun Run;
     QVERIFY(Run.Exposed);
     const QImage Shot = Look(Run, QStringLiteral("main_rest"));
-    const QRect Box = Run.Main->Label1->BoundsRect();
-    const QFontMetrics Metrics(Run.Main->Label1->Font());
+    const QRect Box = Run.Main->TitleLabel->BoundsRect();
+    const QFontMetrics Metrics(Run.Main->TitleLabel->Font());
     QCOMPARE(Box.topLeft(), QPoint(128, 4));
-    QCOMPARE(Box.width(), Metrics.size(Qt::TextSingleLine, Run.Main->Label1->Caption()).width());
+    QCOMPARE(Box.width(), Metrics.size(Qt::TextSingleLine, Run.Main->TitleLabel->Caption()).width());
     // Down to row 16 at least, so that no stripe shows through; row 17 is light anyway.
     QVERIFY(Box.bottom() >= 16 && Box.bottom() <= 17);
 
@@ -271,7 +271,7 @@ void TMainLookTest::clockCaptionWholeLetters()
     TRun Run;
     QVERIFY(Run.Exposed);
     const QImage Shot = Look(Run, QStringLiteral("main_rest"));
-    const TLabel* Label = Run.Main->Label2;
+    const TLabel* Label = Run.Main->CasCaptionLabel;
     const QRect Box = Label->BoundsRect();
     QCOMPARE(Box.topLeft(), QPoint(144, 34));
     const QRect Around = Box.adjusted(-3, -3, 3, 3);
@@ -291,8 +291,8 @@ void TMainLookTest::pauseCover()
     Run.Click(Run.Main->NovaButon);
     Run.Tick(12);
     const QImage Running = Look(Run, QStringLiteral("main_running"));
-    QCOMPARE(Running.copy(Board), Grab(Run.Main->PuzzleGame1));
-    QVERIFY(Run.Main->Image11->Picture().isNull());
+    QCOMPARE(Running.copy(Board), Grab(Run.Main->BoardView));
+    QVERIFY(Run.Main->PauzaImage->Picture().isNull());
 
     Run.Click(Run.Main->PauzaButon);
     const QImage Paused = Look(Run, QStringLiteral("main_paused"));
@@ -320,7 +320,7 @@ void TMainLookTest::dropDown()
                        [&] {
                            QWidget* Window = Run.Main->ObtizPopup->PopupWindow();
                            At = Window->pos() - Run.Main->pos();
-                           MouseMove(Run.Main->Panel1, QPoint(81, 78));
+                           MouseMove(Run.Main->ObtizPanel, QPoint(81, 78));
                            Shot = Grab(Window);
                            Run.Main->ObtizPopup->CloseUp();
                        }));

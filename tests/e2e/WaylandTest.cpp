@@ -151,7 +151,7 @@ void TWaylandTest::windowsShow()
     QVERIFY(Opened);
     QVERIFY(DropDownShown);
     QVERIFY(!Run.Main->ObtizPopup->IsOpen());
-    QCOMPARE(Run.Main->PuzzleGame1->Board().Size(), 3);
+    QCOMPARE(Run.Game().Board().Size(), 3);
     QCOMPARE(Run.Stored("options", "obtiz"), 3);
     QVERIFY(Run.Errors.isEmpty());
 }
@@ -193,7 +193,6 @@ void TWaylandTest::closingKeepsTheStoredPosition()
     Run.Click(Run.Main->KonecButon);
 
     QVERIFY(!Run.Main->isVisible());
-    QVERIFY(!Run.Main->SettingsStore);
     QCOMPARE(Run.Stored("OPTIONS", "topa"), Top);
     QCOMPARE(Run.Stored("OPTIONS", "lefta"), Left);
     QVERIFY(Run.Errors.isEmpty());

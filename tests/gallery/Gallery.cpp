@@ -220,7 +220,7 @@ void Windows()
     Main.PauzaButonClick();
     Save(Grab(&Main), "main_window_paused");
     Main.PauzaButonClick();
-    Save(Grab(Main.Panel1), "drop_down");
+    Save(Grab(Main.ObtizPanel), "drop_down");
     Save(Grab(&Program.BestForm), "best_players");
     Save(Grab(&Program.ZadejForm()), "record_dialog");
     Save(Grab(&Program.HelpForm()), "help");

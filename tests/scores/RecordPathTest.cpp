@@ -7,7 +7,6 @@
 
 #include "app/Program.h"
 #include "board/PuzzleGame.h"
-#include "controls/Timer.h"
 #include "services/Fonts.h"
 
 class TRecordPathTest : public QObject {
@@ -66,16 +65,20 @@ void TRecordPathTest::gameAgainstTheBestTime()
     TBestForm& Best = Program->BestForm;
     Main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Main));
-    QCOMPARE(Main.PuzzleGame1->Board().Size(), 3);
+    TPuzzleBoard& Board = Program->Game.Board();
+    QCOMPARE(Board.Size(), 3);
 
     Main.NovaButonClick();
-    const std::vector<TArrowDirection> Arrows = PuzzleSolver::Solve(PuzzleSolver::LayoutOf(Main.PuzzleGame1->Board()), 3);
+    const std::vector<TArrowDirection> Arrows = PuzzleSolver::Solve(PuzzleSolver::LayoutOf(Board), 3);
     QVERIFY(!Arrows.empty());
     for (size_t I = 0; I + 1 < Arrows.size(); ++I)
-        Main.PuzzleGame1->Board().ArrowMove(Arrows[I]);
+        Board.ArrowMove(Arrows[I]);
     // The clock has counted the game's seconds when the last move solves it.
-    Main.CasTimer->SetTag(Seconds);
+    for (int I = 0; I < Seconds; ++I)
+        Main.CasTimerTimer();
 
+    // The record dialog opens once the last move has been handled.
+    Board.ArrowMove(Arrows.back());
     bool Opened = false;
     QString Difficulty;
     QTimer::singleShot(0, &Zadej, [&] {
@@ -85,13 +88,12 @@ void TRecordPathTest::gameAgainstTheBestTime()
         Difficulty = Zadej.ObtLabel->Caption();
         if (QTest::qWaitForWindowActive(&Zadej))
             TypeText(Zadej.windowHandle(), Name);
-        MouseClick(Zadej.Panel1, TRecordRun::OnPanel(Zadej.Panel1, Zadej.JetButton1->BoundsRect().center()));
+        MouseClick(Zadej.DialogPanel, TRecordRun::OnPanel(Zadej.DialogPanel, Zadej.OkButon->BoundsRect().center()));
         Zadej.Close();
     });
-    Main.PuzzleGame1->Board().ArrowMove(Arrows.back());
     QCoreApplication::processEvents();
     QCOMPARE(Opened, Opens);
-    QCOMPARE(PuzzleSolver::LayoutOf(Main.PuzzleGame1->Board()), PuzzleSolver::Solved(3));
+    QCOMPARE(PuzzleSolver::LayoutOf(Board), PuzzleSolver::Solved(3));
 
     const QString NameShown = Opens ? Name : QStringLiteral("Anonymní");
     const QString TimeShown = Opens ? QString::number(Seconds) : BestShown;

@@ -223,11 +223,10 @@ void TRecordWindowsTest::okStoresTheRecord()
     const QStringList Expected = WithRow(Size, Name, QString::number(Seconds));
     {
         TRecordRun Run;
-        Run.Size = Size;
-        Run.Seconds = Seconds;
+        Run.Finish(Size, Seconds);
         bool ClosedByOk = false;
         QVERIFY(WhileShown(Run.Zadej, [&] {
-            Run.Zadej.Edit1->setText(Name);
+            Run.Zadej.NameEdit->setText(Name);
             Run.ClickOk();
             ClosedByOk = !Run.Zadej.isVisible();
         }));
@@ -248,19 +247,18 @@ void TRecordWindowsTest::okStoresTheRecord()
 
 void TRecordWindowsTest::sizeWithoutRowStoresNothing_data()
 {
+    // The board's sizes that no difficulty has; it takes none below 3.
     QTest::addColumn<int>("Size");
-    QTest::newRow("2") << 2;
     QTest::newRow("6") << 6;
     QTest::newRow("10") << 10;
-    QTest::newRow("0") << 0;
 }
 
 void TRecordWindowsTest::sizeWithoutRowStoresNothing()
 {
     QFETCH(int, Size);
     TRecordRun Run;
-    Run.Size = Size;
-    Run.Seconds = 10;
+    Run.Finish(Size, 10);
+    QVERIFY(!Run.Game.Record());
     bool ClosedByOk = false;
     QVERIFY(WhileShown(Run.Zadej, [&] {
         Run.ClickOk();
@@ -285,8 +283,7 @@ void TRecordWindowsTest::keysNeitherConfirmNorClose()
 {
     QFETCH(Qt::Key, Key);
     TRecordRun Run;
-    Run.Size = 3;
-    Run.Seconds = 10;
+    Run.Finish(3, 10);
     bool StillOpen = false;
     QWidget* Focus = nullptr;
     QStringList TableWhileOpen;
@@ -299,8 +296,8 @@ void TRecordWindowsTest::keysNeitherConfirmNorClose()
         StoredWhileOpen = FFolder->IniBytes();
     }));
     QVERIFY(StillOpen);
-    QCOMPARE(Focus, Run.Zadej.Edit1);
-    QCOMPARE(Run.Zadej.Edit1->text(), Anonym);
+    QCOMPARE(Focus, Run.Zadej.NameEdit);
+    QCOMPARE(Run.Zadej.NameEdit->text(), Anonym);
     QCOMPARE(TableWhileOpen, InitialTable);
     QCOMPARE(StoredWhileOpen, QByteArray());
 }
@@ -323,12 +320,11 @@ void TRecordWindowsTest::desktopCloseKeepsTheRecord()
     QFETCH(QString, Typed);
     QFETCH(QString, Stored);
     TRecordRun Run;
-    Run.Size = 5;
-    Run.Seconds = 77;
+    Run.Finish(5, 77);
     bool Closed = false;
     QVERIFY(WhileShown(Run.Zadej, [&] {
         if (!Typed.isNull())
-            Run.Zadej.Edit1->setText(Typed);
+            Run.Zadej.NameEdit->setText(Typed);
         QCloseEvent Close;
         QCoreApplication::sendEvent(Run.Zadej.windowHandle(), &Close);
         Closed = !Run.Zadej.isVisible();
@@ -339,8 +335,8 @@ void TRecordWindowsTest::desktopCloseKeepsTheRecord()
     QCOMPARE(StoredName(5), Stored);
     QCOMPARE(StoredTime(5), 77);
 
-    // Closed again while hidden, it holds no record.
-    Run.Seconds = 12;
+    // Closed while hidden, it stores no record, not even one earned since.
+    Run.Finish(5, 12);
     Run.Zadej.Close();
     QCOMPARE(StoredTime(5), 77);
 }
@@ -350,17 +346,16 @@ void TRecordWindowsTest::desktopCloseKeepsTheRecord()
 void TRecordWindowsTest::firstRecordReplacesTheNameAsTyped()
 {
     TRecordRun Run;
-    Run.Size = 3;
-    Run.Seconds = 77;
+    Run.Finish(3, 77);
     QWidget* Focus = nullptr;
     QString Selected;
     QVERIFY(WhileShown(Run.Zadej, [&] {
         Focus = QApplication::focusWidget();
-        Selected = Run.Zadej.Edit1->selectedText();
+        Selected = Run.Zadej.NameEdit->selectedText();
         TypeText(Run.Zadej.windowHandle(), QStringLiteral("Žofie Čapková"));
         Run.ClickOk();
     }));
-    QCOMPARE(Focus, Run.Zadej.Edit1);
+    QCOMPARE(Focus, Run.Zadej.NameEdit);
     QCOMPARE(Selected, Anonym);
     QCOMPARE(Run.Table(), WithRow(3, QStringLiteral("Žofie Čapková"), "77"));
     QCOMPARE(StoredName(3), QStringLiteral("Žofie Čapková"));
@@ -392,8 +387,7 @@ void TRecordWindowsTest::laterRecordKeepsNameCaretAndSelection()
     QFETCH(QString, AfterTyping);
 
     TRecordRun Run;
-    Run.Size = 3;
-    Run.Seconds = 50;
+    Run.Finish(3, 50);
     QVERIFY(WhileShown(Run.Zadej, [&] {
         TypeText(Run.Zadej.windowHandle(), "Jana");
         MoveCaret(Run.Zadej.windowHandle(), Moves);
@@ -401,21 +395,20 @@ void TRecordWindowsTest::laterRecordKeepsNameCaretAndSelection()
     }));
     QCOMPARE(StoredName(3), QString("Jana"));
 
-    Run.Size = 4;
-    Run.Seconds = 60;
+    Run.Finish(4, 60);
     QString Text;
     int CaretAtOpening = -1;
     QString SelectedAtOpening;
     QWidget* Focus = nullptr;
     QVERIFY(WhileShown(Run.Zadej, [&] {
         Focus = QApplication::focusWidget();
-        Text = Run.Zadej.Edit1->text();
-        CaretAtOpening = Run.Zadej.Edit1->cursorPosition();
-        SelectedAtOpening = Run.Zadej.Edit1->selectedText();
+        Text = Run.Zadej.NameEdit->text();
+        CaretAtOpening = Run.Zadej.NameEdit->cursorPosition();
+        SelectedAtOpening = Run.Zadej.NameEdit->selectedText();
         QTest::keyClick(Run.Zadej.windowHandle(), 'X');
         Run.ClickOk();
     }));
-    QCOMPARE(Focus, Run.Zadej.Edit1);
+    QCOMPARE(Focus, Run.Zadej.NameEdit);
     QCOMPARE(Text, QString("Jana"));
     QCOMPARE(CaretAtOpening, Caret);
     QCOMPARE(SelectedAtOpening, Selected);
@@ -473,11 +466,10 @@ void TRecordWindowsTest::failedWritesAtOk()
     }
 
     std::unique_ptr<TRecordRun> Run = std::make_unique<TRecordRun>();
-    Run->Size = 4;
-    Run->Seconds = 321;
+    Run->Finish(4, 321);
     bool ClosedByOk = false;
     QVERIFY(WhileShown(Run->Zadej, [&] {
-        Run->Zadej.Edit1->setText("Jana");
+        Run->Zadej.NameEdit->setText("Jana");
         std::unique_ptr<TFileSizeCap> Limit;
         if (Cap > 0)
             Limit = std::make_unique<TFileSizeCap>(rlim_t(Cap));
@@ -505,9 +497,9 @@ void TRecordWindowsTest::bestWindowClicks_data()
     QTest::addColumn<QPoint>("Bare");
     QTest::addColumn<bool>("Closes");
 
-    QTest::newRow("heading") << "Label1" << QPoint() << false;
-    QTest::newRow("column heading") << "Label3" << QPoint() << false;
-    QTest::newRow("difficulty") << "Label6" << QPoint() << false;
+    QTest::newRow("heading") << "TitleLabel" << QPoint() << false;
+    QTest::newRow("column heading") << "NameHeadingLabel" << QPoint() << false;
+    QTest::newRow("difficulty") << "StredniLabel" << QPoint() << false;
     QTest::newRow("name") << "LehkaNLabel" << QPoint() << false;
     QTest::newRow("time") << "TezkaCLabel" << QPoint() << false;
     QTest::newRow("panel beside the heading") << "" << QPoint(250, 25) << true;
@@ -523,17 +515,17 @@ void TRecordWindowsTest::bestWindowClicks()
 
     TRecordRun Run;
     TBestForm& Best = Run.Best;
-    const std::map<QString, TLabel*> Labels{{"Label1", Best.Label1}, {"Label3", Best.Label3}, {"Label6", Best.Label6}, {"LehkaNLabel", Best.LehkaNLabel}, {"TezkaCLabel", Best.TezkaCLabel}};
+    const std::map<QString, TLabel*> Labels{{"TitleLabel", Best.TitleLabel}, {"NameHeadingLabel", Best.NameHeadingLabel}, {"StredniLabel", Best.StredniLabel}, {"LehkaNLabel", Best.LehkaNLabel}, {"TezkaCLabel", Best.TezkaCLabel}};
     QPoint Client = Bare;
     if (!Target.isEmpty())
         Client = Labels.at(Target)->BoundsRect().center();
     else
-        for (const TGraphicControl* Control : Best.Panel1->Controls())
+        for (const TGraphicControl* Control : Best.TablePanel->Controls())
             QVERIFY2(!Control->BoundsRect().contains(Bare), "the bare point lies on a label");
 
     bool StillOpen = false;
     QVERIFY(WhileShown(Best, [&] {
-        MouseClick(Best.Panel1, TRecordRun::OnPanel(Best.Panel1, Client));
+        MouseClick(Best.TablePanel, TRecordRun::OnPanel(Best.TablePanel, Client));
         StillOpen = Best.isVisible();
     }));
     QCOMPARE(StillOpen, !Closes);
@@ -563,36 +555,36 @@ void TRecordWindowsTest::bestWindowLook()
     QCOMPARE(Look.size(), QSize(305, 177));
     QVERIFY(EdgeIs(Look, BorderLineColor));
     // Everything inside the border line is the face, but for the labels' texts in their places.
-    const QList<QRect> Labels = LabelRects(Best.Panel1);
+    const QList<QRect> Labels = LabelRects(Best.TablePanel);
     QCOMPARE(StrayPixels(Look, QRect(1, 1, 303, 175), Labels, FaceColor), QStringList());
     for (const QRect& Label : Labels)
         QVERIFY2(!InkBox(Look, Label).isEmpty(), "a label draws no text");
 
     // Left edges of the columns, one pixel in from the border line.
-    QCOMPARE(Best.Label1->BoundsRect().topLeft(), QPoint(16, 16));
-    for (const TLabel* Label : {Best.Label2, Best.Label5, Best.Label6, Best.Label7})
+    QCOMPARE(Best.TitleLabel->BoundsRect().topLeft(), QPoint(16, 16));
+    for (const TLabel* Label : {Best.DifficultyHeadingLabel, Best.LehkaLabel, Best.StredniLabel, Best.TezkaLabel})
         QCOMPARE(Label->Left(), 24);
-    for (const TLabel* Label : {Best.Label3, Best.LehkaNLabel, Best.StredniNLabel, Best.TezkaNLabel})
+    for (const TLabel* Label : {Best.NameHeadingLabel, Best.LehkaNLabel, Best.StredniNLabel, Best.TezkaNLabel})
         QCOMPARE(Label->Left(), 104);
-    for (const TLabel* Label : {Best.Label4, Best.LehkaCLabel, Best.StredniCLabel, Best.TezkaCLabel})
+    for (const TLabel* Label : {Best.TimeHeadingLabel, Best.LehkaCLabel, Best.StredniCLabel, Best.TezkaCLabel})
         QCOMPARE(Label->Left(), 224);
     const int Rows[] = {64, 88, 112, 136};
-    QCOMPARE(Best.Label2->Top(), Rows[0]);
+    QCOMPARE(Best.DifficultyHeadingLabel->Top(), Rows[0]);
     QCOMPARE(Best.LehkaNLabel->Top(), Rows[1]);
     QCOMPARE(Best.StredniCLabel->Top(), Rows[2]);
-    QCOMPARE(Best.Label7->Top(), Rows[3]);
+    QCOMPARE(Best.TezkaLabel->Top(), Rows[3]);
 
     // The difficulties are centred in their fixed 49 pixels.
-    for (const TLabel* Label : {Best.Label5, Best.Label6, Best.Label7}) {
+    for (const TLabel* Label : {Best.LehkaLabel, Best.StredniLabel, Best.TezkaLabel}) {
         QCOMPARE(Label->BoundsRect().size(), QSize(49, 13));
-        const QRect Rect = OnWindow(Best.Panel1, Label->BoundsRect());
+        const QRect Rect = OnWindow(Best.TablePanel, Label->BoundsRect());
         const QRect Ink = InkBox(Look, Rect);
         const int Margins = (Ink.left() - Rect.left()) - (Rect.right() - Ink.right());
         QVERIFY2(qAbs(Margins) <= 2, qPrintable(QString("left and right margins differ by %1").arg(Margins)));
     }
     // The heading's letters stand taller than the table's.
-    QVERIFY(InkBox(Look, OnWindow(Best.Panel1, Best.Label1->BoundsRect())).height() >= 14);
-    QVERIFY(InkBox(Look, OnWindow(Best.Panel1, Best.Label2->BoundsRect())).height() <= 11);
+    QVERIFY(InkBox(Look, OnWindow(Best.TablePanel, Best.TitleLabel->BoundsRect())).height() >= 14);
+    QVERIFY(InkBox(Look, OnWindow(Best.TablePanel, Best.DifficultyHeadingLabel->BoundsRect())).height() <= 11);
 }
 
 void TRecordWindowsTest::longNameRunsUnderTimeAndIsCut()
@@ -605,7 +597,7 @@ void TRecordWindowsTest::longNameRunsUnderTimeAndIsCut()
     SaveLook(Long, "best_players_long_name");
 
     // The time label is drawn over the name: its rectangle looks as with a short name.
-    const QRect Time = OnWindow(Best.Panel1, Best.LehkaCLabel->BoundsRect());
+    const QRect Time = OnWindow(Best.TablePanel, Best.LehkaCLabel->BoundsRect());
     QCOMPARE(Long.copy(Time), Short.copy(Time));
     // Right of the time the name goes on to the panel's edge, where the border line cuts it.
     const QRect Beyond(Time.right() + 1, Time.top(), Long.width() - 2 - Time.right(), Time.height());
@@ -625,13 +617,13 @@ void TRecordWindowsTest::czechNamesShowWholeLetters()
     SaveLook(Look, "best_players_czech_names");
 
     for (const TLabel* Name : {Best.LehkaNLabel, Best.StredniNLabel, Best.TezkaNLabel}) {
-        const QRect Box = OnWindow(Best.Panel1, Name->BoundsRect());
+        const QRect Box = OnWindow(Best.TablePanel, Name->BoundsRect());
         const QRect Around = Box.adjusted(-3, -4, 3, 4);
         QVERIFY2(Look.copy(Around) == UncutText(Around, FaceColor, Box, Name->Font(), Name->FontColor(), Name->Caption()),
                  qPrintable(Name->Caption()));
     }
     // The capitals' accents stand above the box of the last name.
-    const QRect Last = OnWindow(Best.Panel1, Best.TezkaNLabel->BoundsRect());
+    const QRect Last = OnWindow(Best.TablePanel, Best.TezkaNLabel->BoundsRect());
     QVERIFY(!InkBox(Look, QRect(Last.left(), Last.top() - 3, Last.width(), 3)).isEmpty());
 }
 
@@ -654,18 +646,18 @@ void TRecordWindowsTest::recordDialogLookAndPlace()
     QCOMPARE(Look.size(), QSize(289, 145));
     QVERIFY(EdgeIs(Look, BorderLineColor));
 
-    const QRect Edit = Zadej.Edit1->geometry();
+    const QRect Edit = Zadej.NameEdit->geometry();
     QCOMPARE(Edit, QRect(25, 109, 97, 19));
     QVERIFY(EdgeIs(Look.copy(Edit), BorderLineColor));
     // Right of the name the box shows its own grey.
     QCOMPARE(Look.pixelColor(Edit.right() - 5, Edit.center().y()), EditColor);
-    const QRect Ok = OnWindow(Zadej.Panel1, Zadej.JetButton1->BoundsRect());
+    const QRect Ok = OnWindow(Zadej.DialogPanel, Zadej.OkButon->BoundsRect());
     QCOMPARE(Ok, QRect(161, 105, 80, 25));
 
-    const QList<QRect> Drawn = LabelRects(Zadej.Panel1) << Edit << Ok;
+    const QList<QRect> Drawn = LabelRects(Zadej.DialogPanel) << Edit << Ok;
     QCOMPARE(StrayPixels(Look, QRect(1, 1, 287, 143), Drawn, FaceColor), QStringList());
     // "máte" keeps its place whatever the difficulty's name.
-    QCOMPARE(Zadej.Label4->Left(), 152);
+    QCOMPARE(Zadej.YouHaveLabel->Left(), 152);
     QVERIFY(Zadej.ObtLabel->BoundsRect().right() < 152);
 }
 
@@ -685,7 +677,7 @@ void TRecordWindowsTest::okButtonPictures()
 
     TRecordRun Run;
     TZadejForm& Zadej = Run.Zadej;
-    const QRect Ok = OnWindow(Zadej.Panel1, Zadej.JetButton1->BoundsRect());
+    const QRect Ok = OnWindow(Zadej.DialogPanel, Zadej.OkButon->BoundsRect());
     QImage Look;
     QVERIFY(WhileShown(Zadej, [&] {
         QWindow* Window = Zadej.windowHandle();

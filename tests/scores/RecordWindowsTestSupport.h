@@ -5,9 +5,12 @@
 
 #include "tests/support/WindowTestSupport.h"
 
+#include "tests/game/GameTestSupport.h"
+
 #include "controls/JetButton.h"
 #include "controls/Label.h"
 #include "controls/Panel.h"
+#include "game/Game.h"
 #include "scores/BestUnit.h"
 #include "scores/ZadejUnit.h"
 #include "services/ErrorBox.h"
@@ -50,17 +53,28 @@ private:
     QByteArray FOldConfig;
 };
 
-// The record windows of one run of the program, on the store in the current config folder.
-// The finished game's size and seconds come from Size and Seconds.
+// The record windows of one run of the program, on the store in the current config folder,
+// with the game they show.
 class TRecordRun {
 public:
     TRecordRun()
         : Store("zorvak.ini")
-        , Best(&Store)
-        , Zadej(&Store, &Best)
+        , Game(Store)
+        , Best(Game)
+        , Zadej(Game, &Best)
     {
-        Zadej.BoardSize = [this] { return Size; };
-        Zadej.ElapsedSeconds = [this] { return Seconds; };
+        Game.LoadBestResults();
+    }
+
+    // Plays a game at a board size to its end after Seconds of the clock: a record where it
+    // beats the best time.
+    void Finish(int Size, int32_t Seconds)
+    {
+        Game.Board().SetSize(Size);
+        Game.StartNewGame();
+        for (int32_t I = 0; I < Seconds; ++I)
+            Game.Tick();
+        SolveBoard(Game.Board());
     }
 
     // Name, then time, of each row, "Lehká" first.
@@ -71,14 +85,13 @@ public:
                 Best.TezkaNLabel->Caption(), Best.TezkaCLabel->Caption()};
     }
 
-    void ClickOk() { MouseClick(Zadej.Panel1, OnPanel(Zadej.Panel1, Zadej.JetButton1->BoundsRect().center())); }
+    void ClickOk() { MouseClick(Zadej.DialogPanel, OnPanel(Zadej.DialogPanel, Zadej.OkButon->BoundsRect().center())); }
 
     // A point of a panel's client area in the panel's own coordinates.
     static QPoint OnPanel(const TPanel* Panel, QPoint Client) { return Client + Panel->ClientRect().topLeft(); }
 
     TSettingsStore Store;
+    TGame Game;
     TBestForm Best;
     TZadejForm Zadej;
-    int Size = 4;
-    int32_t Seconds = 0;
 };
