@@ -32,6 +32,13 @@ TForm::TForm(QWidget* Parent)
     KeepSizeAcrossScales(this);
 }
 
+void TForm::setVisible(bool Visible)
+{
+    if (Visible && !isVisible())
+        PlaceForShowing();
+    TSurface::setVisible(Visible);
+}
+
 void TForm::SetClientSize(int Width, int Height)
 {
     setFixedSize(Width, Height);

@@ -34,6 +34,11 @@ public:
 protected:
     // Runs on every close of the window, whatever closes it; false keeps the window open.
     virtual bool FormClose() { return true; }
+    // Moves the window where it is to show, each time it is about to: before the window system's
+    // window exists, so that Qt makes that on the screen it will show on, at that screen's
+    // scale, instead of on the first screen, moved and resized over after.
+    virtual void PlaceForShowing() {}
+    void setVisible(bool Visible) override;
 
     bool MouseOnSurface(QPoint Pos) const override;
     bool event(QEvent* Event) override;

@@ -38,7 +38,7 @@ TLabel* TInfoForm::MakeLabel(int Left, int Top, int Width, int FontHeight, const
 
 void TInfoForm::CloseOverlayClick() { Close(); }
 
-void TInfoForm::showEvent(QShowEvent* Event)
+void TInfoForm::PlaceForShowing()
 {
     if (!FPlaced) {
         FPlaced = true;
@@ -50,5 +50,4 @@ void TInfoForm::showEvent(QShowEvent* Event)
                  Area.top() + std::max(0, (Area.height() - height()) / 2));
         }
     }
-    TForm::showEvent(Event);
 }

@@ -25,7 +25,7 @@ protected:
     TLabel* MakeLabel(int Left, int Top, int Width, int FontHeight, const QString& Text,
                       bool WordWrap = false);
 
-    void showEvent(QShowEvent* Event) override;
+    void PlaceForShowing() override;
 
 private:
     bool FPlaced = false;

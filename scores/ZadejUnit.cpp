@@ -83,7 +83,7 @@ void TZadejForm::AskName()
     ShowModal();
 }
 
-void TZadejForm::showEvent(QShowEvent* Event)
+void TZadejForm::PlaceForShowing()
 {
     // A fixed place on the screen the player plays on, that of the window it belongs to, moved
     // in where that screen is too small to hold the dialog there (200 % on a small monitor).
@@ -91,6 +91,10 @@ void TZadejForm::showEvent(QShowEvent* Event)
     const QRect Area = Desktop ? Desktop->geometry() : QRect();
     move(Area.x() + std::max(0, std::min(290, Area.width() - width())),
          Area.y() + std::max(0, std::min(193, Area.height() - height())));
+}
+
+void TZadejForm::showEvent(QShowEvent* Event)
+{
     TForm::showEvent(Event);
     NameEdit->setFocus(Qt::ActiveWindowFocusReason);
     if (!FShownBefore) {

@@ -36,6 +36,7 @@ public:
 
 protected:
     bool FormClose() override;
+    void PlaceForShowing() override;
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
 

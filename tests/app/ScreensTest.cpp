@@ -5,7 +5,9 @@
 
 #include "tests/app/AppTestSupport.h"
 
+#include <QPlatformSurfaceEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -13,6 +15,30 @@ QString Describe(const QRect& Rect)
 {
     return QStringLiteral("%1 x %2 at (%3, %4)").arg(Rect.width()).arg(Rect.height()).arg(Rect.x()).arg(Rect.y());
 }
+
+// The screen a window's window-system window was made on.
+class TScreenAtMaking : public QObject {
+public:
+    explicit TScreenAtMaking(QWidget* Window)
+        : FWindow(Window)
+    {
+        Window->installEventFilter(this);
+    }
+    QString Name() const { return FName; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::PlatformSurface
+            && static_cast<QPlatformSurfaceEvent*>(Event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+            FName = FWindow->windowHandle()->screen()->name();
+        return false;
+    }
+
+private:
+    QWidget* FWindow;
+    QString FName;
+};
 
 QByteArray StoreAt(QPoint Stored)
 {
@@ -31,6 +57,8 @@ private slots:
     void helpAndAboutCentreOnTheMainWindowsScreen();
     void dropDownKeepsToTheMainWindowsScreen_data();
     void dropDownKeepsToTheMainWindowsScreen();
+    void dialogsAreMadeOnTheMainWindowsScreen_data();
+    void dialogsAreMadeOnTheMainWindowsScreen();
 };
 
 void TScreensTest::initTestCase()
@@ -123,6 +151,33 @@ void TScreensTest::dropDownKeepsToTheMainWindowsScreen()
     QVERIFY(Opened);
     const QRect Expected(DropDown, QSize(82, 79));
     QVERIFY2(Shown == Expected, qPrintable(QStringLiteral("opened %1, not %2").arg(Describe(Shown), Describe(Expected))));
+}
+
+void TScreensTest::dialogsAreMadeOnTheMainWindowsScreen_data()
+{
+    QTest::addColumn<QPoint>("Stored");
+    QTest::addColumn<int>("Dialog");
+
+    // Made on another screen than the one it shows on, a window is moved there only once it
+    // exists: with screens of different scales it may keep the former one's size and pixels.
+    for (const auto& [Name, Dialog] : {std::pair{"help", 0}, {"about", 1}, {"record dialog", 2}})
+        QTest::newRow(Name) << QPoint(1000, 100) << Dialog;
+    QTest::newRow("record dialog, first screen") << QPoint(250, 100) << 2;
+}
+
+void TScreensTest::dialogsAreMadeOnTheMainWindowsScreen()
+{
+    QFETCH(QPoint, Stored);
+    QFETCH(int, Dialog);
+    TRun Run(StoreAt(Stored));
+    TForm* const Forms[] = {&Run.Program->HelpForm(), &Run.Program->AboutForm(), &Run.Program->ZadejForm()};
+    TForm* Form = Forms[Dialog];
+    const TScreenAtMaking Made(Form);
+    QVERIFY(!Form->windowHandle());
+    const bool Shown = TRun::During([&] { Form->ShowModal(); }, [&] { return Form->isVisible(); }, [&] { Form->hide(); });
+    QVERIFY(Shown);
+    const QString MainScreen = Run.Main->windowHandle()->screen()->name();
+    QCOMPARE(Made.Name(), MainScreen);
 }
 
 int main(int argc, char* argv[])
