@@ -13,8 +13,9 @@ class TPanel;
 
 // A drop-down: its panel, hidden in its owner, opens in a borderless stay-on-top window of
 // its own below an anchor, a pop-up of the owner's window that the window system neither
-// manages nor lists (on Wayland the compositor places it, relative to the owner's window). A left press anywhere outside it, in any of the program's windows,
-// closes it and still reaches what lies under the pointer; so does a request to quit, or the
+// manages nor lists (where the window system places windows itself, it places this one
+// relative to the owner's window). A left press anywhere outside it, in any of the program's
+// windows, closes it and still reaches what lies under the pointer; so does a request to quit, or the
 // owner's window or its own going away. Keys and a change of the active window leave it open.
 class TExplorerPopup : public QObject {
     Q_OBJECT
@@ -42,9 +43,6 @@ public:
     // Where the drop-down's top-left corner goes: below the anchor, above it where the screen
     // ends too soon, and moved left where it would pass the screen's right edge.
     static QPoint Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize PanelSize, const QRect& Screen);
-    // A rectangle of the owner's window in the window system's pixels, Scale of them to one
-    // of ours: the edges rounded alike wherever they fall.
-    static QRect WindowSystemRect(const QRect& Rect, qreal Scale);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -165,10 +165,10 @@ void TExplorerPopupTest::anchorInWindowSystemPixels()
 {
     QFETCH(qreal, Scale);
     QFETCH(QRect, Shown);
-    const QRect Anchor = TExplorerPopup::WindowSystemRect(QRect(96, 72, 41, 33), Scale);
-    QCOMPARE(Anchor, Shown);
+    const QRect InPixels = WindowSystemRect(QRect(96, 72, 41, 33), Scale);
+    QCOMPARE(InPixels, Shown);
     // The drop-down's corner, from the anchor's bottom-left, where Qt puts our (96, 105).
-    QCOMPARE(QPoint(Anchor.x(), Anchor.y() + Anchor.height()), QPoint(qRound(96 * Scale), qRound(105 * Scale)));
+    QCOMPARE(QPoint(InPixels.x(), InPixels.y() + InPixels.height()), QPoint(qRound(96 * Scale), qRound(105 * Scale)));
 }
 
 void TExplorerPopupTest::opensBelowHiddenAnchor_data()
