@@ -21,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QPushButton>
 
 namespace {
 
@@ -34,6 +33,10 @@ constexpr int BuiltInTop = 126;
 
 // Rows 0 to 21 drag the window.
 constexpr int TitleStripRows = 22;
+
+// What the difficulty drop-down opens below, right of "Obtížnost": its corner then lies at
+// (96, 105), or at (96, -7) above it where the screen ends too soon.
+constexpr QRect DifficultyDropDownAnchor(96, 72, 41, 33);
 
 TImage* AddSkin(TSurface* Parent, TArtPicture Picture, int Left, int Top, int Width, int Height,
                 bool Stretch = false)
@@ -187,11 +190,6 @@ void TMainForm::CreateControls()
     }
     Panel1->SetAutoSize(true);
 
-    Button1 = new QPushButton(QStringLiteral("Button1"), this);
-    SetChildBounds(Button1, 96, 72, 41, 33);
-    Button1->hide();
-    HideFromReaders(Button1);
-
     CasTimer = new TTimer(this);
     CasTimer->OnTimer = [this] { CasTimerTimer(); };
 
@@ -281,7 +279,7 @@ void TMainForm::PauzaButonClick()
 
 void TMainForm::ObtizButonClick()
 {
-    ObtizPopup->DropDown(Button1);
+    ObtizPopup->DropDown(DifficultyDropDownAnchor);
 }
 
 void TMainForm::ObtizLehkaClick()

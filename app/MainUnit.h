@@ -7,7 +7,6 @@
 #include <memory>
 
 class QCheckBox;
-class QPushButton;
 class TAboutForm;
 class TBestForm;
 class TExplorerPopup;
@@ -63,8 +62,6 @@ public:
     TExplorerPopup* ObtizPopup = nullptr;
     // The drop-down's panel, holding the difficulty toggles.
     TPanel* Panel1 = nullptr;
-    // Never shown: only marks where the drop-down opens.
-    QPushButton* Button1 = nullptr;
     TTimer* CasTimer = nullptr;
 
     // Open from the first step of FormCreate to the last of FormClose.

@@ -38,7 +38,7 @@ QPoint TExplorerPopup::Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize P
     return At;
 }
 
-void TExplorerPopup::DropDown(const QWidget* Anchor)
+void TExplorerPopup::DropDown(const QRect& Anchor)
 {
     if (FWindow || !FOwner)
         return;
@@ -62,9 +62,9 @@ void TExplorerPopup::DropDown(const QWidget* Anchor)
     // Where the program cannot place its windows, only the window system knows where the
     // screen ends; told the anchor, it applies the same rules.
     if (WindowPositionsKnown())
-        FWindow->move(Placement(Anchor->mapToGlobal(QPoint(0, 0)), Anchor->height(), FPanel->size(), ScreenArea()));
+        FWindow->move(Placement(FOwner->window()->mapToGlobal(Anchor.topLeft()), Anchor.height(), FPanel->size(), ScreenArea()));
     else
-        AskPopupPlacement(FWindow, QRect(Anchor->mapTo(FOwner->window(), QPoint(0, 0)), Anchor->size()));
+        AskPopupPlacement(FWindow, Anchor);
 
     qApp->installEventFilter(this);
     FWindow->show();

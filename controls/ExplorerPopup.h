@@ -26,9 +26,10 @@ public:
     // The panel the drop-down shows; fill it with controls and size it.
     TPanel* Panel() const { return FPanel; }
 
-    // Opens the drop-down and returns once it has closed; the program's windows stay live and
-    // timers fire meanwhile. Does nothing while it is open.
-    void DropDown(const QWidget* Anchor);
+    // Opens the drop-down below Anchor, a rectangle of the owner's window, and returns once it
+    // has closed; the program's windows stay live and timers fire meanwhile. Does nothing while
+    // it is open.
+    void DropDown(const QRect& Anchor);
     // Closes it and gives the panel back to the owner, hidden. Does nothing while closed.
     void CloseUp();
 

@@ -145,9 +145,8 @@ void TAccessibilityTreeTest::mainWindowTree()
     // Top to bottom, then left to right; the skin, the never-shown standard controls and the
     // closed drop-down's panel are not there.
     QCOMPARE(Children(Window), (QStringList{"StaticText \"Zorvak\"", "StaticText \"Čas:\"", "StaticText \"000\"", "Button \"Nová hra\"", "Pane \"\"", "Table \"Hrací pole\"", "CheckBox \"Pauza\"", "Button \"Obtížnost\"", "Button \"Nejlepší...\"", "Button \"Nápověda\"", "Button \"About...\"", "Button \"Konec\""}));
-    // The paused flag and the drop-down's anchor are never shown: Qt's news of them reach no reader.
+    // The paused flag is never shown: Qt's news of it reach no reader.
     QVERIFY(!Of(Run.Main->PauzaCheck)->isValid());
-    QVERIFY(!Of(Run.Main->Button1)->isValid());
     for (int I = 0; I < Window->childCount(); ++I) {
         QAccessibleInterface* Child = Window->child(I);
         QCOMPARE(Child->parent(), Window);

@@ -87,7 +87,6 @@ void TMainFormTest::startUpWithEmptyStore()
     QCOMPARE(Main->CasTimer->Interval(), 1000);
     QVERIFY(!Main->PauzaCheck->isChecked());
     QVERIFY(!Main->PauzaCheck->isVisible());
-    QVERIFY(!Main->Button1->isVisible());
     QVERIFY(!Main->Panel1->isVisible());
     QVERIFY(!Run.CoverInFront());
     QCOMPARE(QApplication::focusWidget(), Main->PuzzleGame1);

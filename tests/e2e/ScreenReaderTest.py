@@ -312,7 +312,9 @@ def run(session):
     check(names[:4] == ["Zorvak", "Čas:", "000", "Nová hra"] and names[-6:] == [
         "Pauza", "Obtížnost", "Nejlepší...", "Nápověda", "About...", "Konec"],
         "the main window reads top to bottom: %r" % names)
-    check(not any(name in ("PauzaCheck", "Button1") for name in names), "never-shown widgets are not there")
+    # A widget the window never shows would be there unshown.
+    check(all(reader.state(child, atspi.STATE_SHOWING) for child in main),
+          "never-shown widgets are not there: %r" % [child.name for child in main if not reader.state(child, atspi.STATE_SHOWING)])
 
     # The focus that the window's activation gave is told first: told late, it would pass for
     # the new game's announcement below.
