@@ -60,7 +60,7 @@ void TExplorerPopup::DropDown(const QRect& Anchor)
     FPanel->move(0, 0);
     FPanel->show();
     // Where the program cannot place its windows, only the window system knows where the
-    // screen ends; told the anchor, it applies the same rules.
+    // screen ends: it places the drop-down against the anchor.
     if (WindowPositionsKnown())
         FWindow->move(Placement(FOwner->window()->mapToGlobal(Anchor.topLeft()), Anchor.height(), FPanel->size(), ScreenArea()));
     else

@@ -183,8 +183,8 @@ void AskPopupPlacement(QWidget* Popup, const QRect& Anchor)
     Handle->setProperty("_q_waylandPopupAnchorRect", WindowSystemRect(Anchor, WindowSystemScale(ScreenOf(Parent))));
     Handle->setProperty("_q_waylandPopupAnchor", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::LeftEdge)));
     Handle->setProperty("_q_waylandPopupGravity", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::RightEdge)));
-    // slide_x and flip_y.
-    Handle->setProperty("_q_waylandPopupConstraintAdjustment", QVariant::fromValue(1u | 8u));
+    // slide_y and flip_y: the compositor flips first, and slides where that does not fit.
+    Handle->setProperty("_q_waylandPopupConstraintAdjustment", QVariant::fromValue(2u | 8u));
 }
 
 QScreen* ScreenOf(const QWidget* Window)

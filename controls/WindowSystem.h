@@ -49,10 +49,13 @@ bool ClientHangsAtExit();
 
 // Where the window system places windows itself: asks it to place Popup, a pop-up of its
 // parent's window not yet shown, below Anchor (a rectangle of the parent's window in our
-// pixels), left edges in line; above the anchor where the screen ends below, and slid left
-// where it ends on the right. The compositor applies these rules, as far as Qt passes them
-// on: Qt 6.4 tells it only Popup's own top-left corner, which must lie at the anchor's
-// bottom-left.
+// pixels), left edges in line; above the anchor where the screen ends below, and slid up
+// along the screen's edge where neither fits; never moved sideways, where it would cover
+// what lies beside the anchor: a compositor keeps a pop-up within one output, and for a
+// window across two outputs that one may end anywhere beside the anchor. The pop-up then
+// reaches past that edge, onto the next output. The compositor applies these rules, as far as
+// Qt passes them on: Qt 6.4 tells it only Popup's own top-left corner, which must lie at the
+// anchor's bottom-left, and lets it flip and slide the pop-up either way.
 void AskPopupPlacement(QWidget* Popup, const QRect& Anchor);
 // A rectangle of a window in the window system's pixels, Scale of them to one of ours: the
 // edges rounded alike wherever they fall.

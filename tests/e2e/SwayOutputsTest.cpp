@@ -3,7 +3,9 @@
 // (1024, 0) of the X display. sway places the windows; the test moves the main window with
 // sway's own command to either output and finds the windows on screenshots, as what each step
 // changes: the main window drawn whole at the output's scale, the drop-down just right of
-// "Obtížnost" at that scale.
+// "Obtížnost" at that scale. Across both outputs, where sway keeps a pop-up within the output
+// that holds the window's middle, the drop-down's place is read from what the program heard of
+// sway (WAYLAND_DEBUG).
 
 #include "GameLooks.h"
 #include "XSession.h"
@@ -51,6 +53,8 @@ private slots:
     void initTestCase();
     void dropDownBesideItsButton_data();
     void dropDownBesideItsButton();
+    void dropDownAcrossTwoOutputs_data();
+    void dropDownAcrossTwoOutputs();
     void cleanup()
     {
         Session.NoteTestEnd();
@@ -137,6 +141,44 @@ void TSwayOutputsTest::dropDownBesideItsButton()
     Shot.save(QStringLiteral("sway_outputs_%1.png").arg(Scale));
     const QRect Expected(Main.topLeft() + QPoint(96, 105) * Scale, QSize(82, 79) * Scale);
     QVERIFY2(Found == Expected, qPrintable(QStringLiteral("the drop-down is %1, not %2").arg(Describe(Found), Describe(Expected))));
+}
+
+void TSwayOutputsTest::dropDownAcrossTwoOutputs_data()
+{
+    QTest::addColumn<QPointF>("Window");
+
+    // "Obtížnost" on X11-1 in both; X11-1 ends at 512, in the drop-down's columns 96 .. 177.
+    QTest::newRow("middle on X11-1, the drop-down reaching onto X11-2") << QPointF(340, 40);
+    QTest::newRow("middle on X11-2, the drop-down starting on X11-1") << QPointF(346, 40);
+}
+
+void TSwayOutputsTest::dropDownAcrossTwoOutputs()
+{
+    QFETCH(QPointF, Window);
+    QProcessEnvironment Extra;
+    Extra.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
+    QImage Empty;
+    QVERIFY2(StartAt(Window, Extra, Empty), "the main window did not come up or move");
+    Settled();
+    Session.Click(OnDisplay(Window + QPointF(56, 116)));
+    // Off the window, on the output that holds its middle, which has the keyboard.
+    Session.MoveMouse(Away(OnDisplay(Window + QPointF(166, 140))));
+    int Popup = -1;
+    TWaylandLog Log = Session.ProtocolLog();
+    QVERIFY2(TXSession::WaitUntil([&] {
+                 Log = Session.ProtocolLog();
+                 Popup = Log.LivingPopup();
+                 return Popup >= 0 && Log.Windows()[Popup].Mapped;
+             }),
+             "no drop-down was mapped");
+    Settled().save(QStringLiteral("sway_outputs_across_%1.png").arg(Window.x()));
+    // Beside "Obtížnost", as on one output: moved sideways it would cover the buttons, whose
+    // column ends at 96, or leave its button.
+    const QRect Place = Session.ProtocolLog().Windows()[Popup].PopupPlace;
+    const QRect Expected(96, 105, 82, 79);
+    if (!Session.Output().contains(QStringLiteral("set_anchor_rect(96, 72, 41, 33)")))
+        QEXPECT_FAIL("", "this Qt tells sway only the drop-down's corner, and lets it flip and slide the drop-down either way", Abort);
+    QVERIFY2(Place == Expected, qPrintable(QStringLiteral("the drop-down is %1, not %2 beside \"Obtížnost\"").arg(Describe(Place), Describe(Expected))));
 }
 
 QTEST_GUILESS_MAIN(TSwayOutputsTest)
