@@ -3,9 +3,9 @@
 // (1024, 0) of the X display. sway places the windows; the test moves the main window with
 // sway's own command to either output and finds the windows on screenshots, as what each step
 // changes: the main window drawn whole at the output's scale, the drop-down just right of
-// "Obtížnost" at that scale. Across both outputs, where sway keeps a pop-up within the output
-// that holds the window's middle, the drop-down's place is read from what the program heard of
-// sway (WAYLAND_DEBUG).
+// "Obtížnost" at that scale. At an output's edge (sway keeps a pop-up within the output that
+// holds the window's middle, also for a window across both) the drop-down's place is read from
+// what the program heard of sway (WAYLAND_DEBUG).
 
 #include "GameLooks.h"
 #include "XSession.h"
@@ -53,8 +53,8 @@ private slots:
     void initTestCase();
     void dropDownBesideItsButton_data();
     void dropDownBesideItsButton();
-    void dropDownAcrossTwoOutputs_data();
-    void dropDownAcrossTwoOutputs();
+    void dropDownAtAnOutputsEdge_data();
+    void dropDownAtAnOutputsEdge();
     void cleanup()
     {
         Session.NoteTestEnd();
@@ -143,18 +143,23 @@ void TSwayOutputsTest::dropDownBesideItsButton()
     QVERIFY2(Found == Expected, qPrintable(QStringLiteral("the drop-down is %1, not %2").arg(Describe(Found), Describe(Expected))));
 }
 
-void TSwayOutputsTest::dropDownAcrossTwoOutputs_data()
+void TSwayOutputsTest::dropDownAtAnOutputsEdge_data()
 {
     QTest::addColumn<QPointF>("Window");
+    QTest::addColumn<QPoint>("Corner");
 
-    // "Obtížnost" on X11-1 in both; X11-1 ends at 512, in the drop-down's columns 96 .. 177.
-    QTest::newRow("middle on X11-1, the drop-down reaching onto X11-2") << QPointF(340, 40);
-    QTest::newRow("middle on X11-2, the drop-down starting on X11-1") << QPointF(346, 40);
+    // "Obtížnost" on X11-1 in the first two; X11-1 ends at 512, in the drop-down's columns
+    // 96 .. 177. Moved sideways, the drop-down would cover the buttons, whose column ends at
+    // 96, or leave its button.
+    QTest::newRow("middle on X11-1, the drop-down reaching onto X11-2") << QPointF(340, 40) << QPoint(96, 105);
+    QTest::newRow("middle on X11-2, the drop-down starting on X11-1") << QPointF(346, 40) << QPoint(96, 105);
+    QTest::newRow("at X11-2's bottom: above the anchor") << QPointF(900, 880) << QPoint(96, -7);
 }
 
-void TSwayOutputsTest::dropDownAcrossTwoOutputs()
+void TSwayOutputsTest::dropDownAtAnOutputsEdge()
 {
     QFETCH(QPointF, Window);
+    QFETCH(QPoint, Corner);
     QProcessEnvironment Extra;
     Extra.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
     QImage Empty;
@@ -171,11 +176,9 @@ void TSwayOutputsTest::dropDownAcrossTwoOutputs()
                  return Popup >= 0 && Log.Windows()[Popup].Mapped;
              }),
              "no drop-down was mapped");
-    Settled().save(QStringLiteral("sway_outputs_across_%1.png").arg(Window.x()));
-    // Beside "Obtížnost", as on one output: moved sideways it would cover the buttons, whose
-    // column ends at 96, or leave its button.
+    Settled().save(QStringLiteral("sway_outputs_edge_%1_%2.png").arg(Window.x()).arg(Window.y()));
     const QRect Place = Session.ProtocolLog().Windows()[Popup].PopupPlace;
-    const QRect Expected(96, 105, 82, 79);
+    const QRect Expected(Corner, QSize(82, 79));
     if (!Session.Output().contains(QStringLiteral("set_anchor_rect(96, 72, 41, 33)")))
         QEXPECT_FAIL("", "this Qt tells sway only the drop-down's corner, and lets it flip and slide the drop-down either way", Abort);
     QVERIFY2(Place == Expected, qPrintable(QStringLiteral("the drop-down is %1, not %2 beside \"Obtížnost\"").arg(Describe(Place), Describe(Expected))));
