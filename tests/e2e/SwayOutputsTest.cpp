@@ -11,7 +11,10 @@
 #include "XSession.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +58,7 @@ private slots:
     void dropDownBesideItsButton();
     void dropDownAtAnOutputsEdge_data();
     void dropDownAtAnOutputsEdge();
+    void anchorAtTheFactorOfTheWindowsScreen();
     void cleanup()
     {
         Session.NoteTestEnd();
@@ -182,6 +186,32 @@ void TSwayOutputsTest::dropDownAtAnOutputsEdge()
     if (!Session.Output().contains(QStringLiteral("set_anchor_rect(96, 72, 41, 33)")))
         QEXPECT_FAIL("", "this Qt tells sway only the drop-down's corner, and lets it flip and slide the drop-down either way", Abort);
     QVERIFY2(Place == Expected, qPrintable(QStringLiteral("the drop-down is %1, not %2 beside \"Obtížnost\"").arg(Describe(Place), Describe(Expected))));
+}
+
+void TSwayOutputsTest::anchorAtTheFactorOfTheWindowsScreen()
+{
+    // Qt's factor 2 on the second screen, X11-2: the anchor, which Qt passes on as it is, in
+    // sway's pixels there, is twice ours, not as large as the first screen's factor makes it.
+    const QPointF Window(900, 300);
+    QProcessEnvironment Extra;
+    Extra.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("1;2"));
+    Extra.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
+    QImage Empty;
+    QVERIFY2(StartAt(Window, Extra, Empty), "the main window did not come up or move");
+    Settled();
+    // "Obtížnost" in sway's pixels, as Qt takes them: twice ours.
+    Session.Click(OnDisplay(Window + QPointF(112, 232)));
+    Session.MoveMouse(Away(OnDisplay(Window)));
+    QVERIFY2(TXSession::WaitUntil([&] { return Session.Output().contains(QStringLiteral("xdg_popup")); }),
+             "no drop-down was opened");
+    Settled().save(QStringLiteral("sway_outputs_factors.png"));
+    QStringList Anchors;
+    for (const QRegularExpressionMatch& Match : QRegularExpression(QStringLiteral("set_anchor_rect\\(([-0-9, ]+)\\)")).globalMatch(Session.Output()))
+        Anchors << Match.captured(1);
+    if (std::all_of(Anchors.begin(), Anchors.end(), [](const QString& Anchor) { return Anchor.endsWith(QStringLiteral(", 1, 1")); }))
+        QSKIP("this Qt tells sway only the drop-down's corner");
+    QVERIFY2(Anchors.contains(QStringLiteral("192, 144, 82, 66")),
+             qPrintable(QStringLiteral("the anchors asked for: %1, not 192, 144, 82, 66").arg(Anchors.join(QStringLiteral("; ")))));
 }
 
 QTEST_GUILESS_MAIN(TSwayOutputsTest)
