@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -47,8 +48,9 @@ class TSwayOutputsTest : public QObject {
     // The screen once nothing has changed on it for a second; null if it never settles.
     QImage Settled();
     // Starts the program with Extra and moves its main window to Layout (sway's layout);
-    // the screen before the start.
-    bool StartAt(QPointF Layout, const QProcessEnvironment& Extra, QImage& Empty);
+    // the screen before the start. The window opens on the output of OpenOn (the display's),
+    // which has the pointer, else on that of Layout.
+    bool StartAt(QPointF Layout, const QProcessEnvironment& Extra, QImage& Empty, std::optional<QPoint> OpenOn = {});
     // Opens the drop-down and finds it as what the click changed; empty if nothing did.
     QRect DropDown(QPointF Window, QImage& Shot);
 
@@ -59,6 +61,7 @@ private slots:
     void dropDownAtAnOutputsEdge_data();
     void dropDownAtAnOutputsEdge();
     void anchorAtTheFactorOfTheWindowsScreen();
+    void drawnAnewAtTheOtherOutputsScale();
     void cleanup()
     {
         Session.NoteTestEnd();
@@ -91,9 +94,9 @@ QImage TSwayOutputsTest::Settled()
     return Still ? Last : QImage();
 }
 
-bool TSwayOutputsTest::StartAt(QPointF Layout, const QProcessEnvironment& Extra, QImage& Empty)
+bool TSwayOutputsTest::StartAt(QPointF Layout, const QProcessEnvironment& Extra, QImage& Empty, std::optional<QPoint> OpenOn)
 {
-    Session.MoveMouse(Away(OnDisplay(Layout)));
+    Session.MoveMouse(Away(OpenOn.value_or(OnDisplay(Layout))));
     Empty = Settled();
     if (Empty.isNull() || !Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM), Extra))
         return false;
@@ -212,6 +215,23 @@ void TSwayOutputsTest::anchorAtTheFactorOfTheWindowsScreen()
         QSKIP("this Qt tells sway only the drop-down's corner");
     QVERIFY2(Anchors.contains(QStringLiteral("192, 144, 82, 66")),
              qPrintable(QStringLiteral("the anchors asked for: %1, not 192, 144, 82, 66").arg(Anchors.join(QStringLiteral("; ")))));
+}
+
+void TSwayOutputsTest::drawnAnewAtTheOtherOutputsScale()
+{
+    // As the window opened on X11-1 looks there, and as it must look once moved there from
+    // X11-2, with no input to paint it again: drawn at scale 2, not enlarged from 1.
+    const QPointF Window(60, 40);
+    const QRect Main(OnDisplay(Window), QSize(333, 281) * 2);
+    QImage Empty;
+    QVERIFY2(StartAt(Window, {}, Empty), "the main window did not come up or move");
+    const QImage Opened = Settled().copy(Main);
+    Session.StopProgram();
+    QVERIFY2(StartAt(Window, {}, Empty, Output2.center()), "the main window did not come up on X11-2 or move");
+    const QImage Moved = Settled();
+    Moved.save(QStringLiteral("sway_outputs_moved.png"));
+    QVERIFY2(!Opened.isNull() && Moved.copy(Main) == Opened,
+             qPrintable(QStringLiteral("moved from X11-2, the window differs from the one opened on X11-1 in %1").arg(Describe(ChangedArea(Opened, Moved.copy(Main))))));
 }
 
 QTEST_GUILESS_MAIN(TSwayOutputsTest)
