@@ -3,8 +3,8 @@
 // What the game's windows must know of the window system they run on, and how they make up
 // for its ways: which screen holds a window, screens of different scales side by side, what
 // Qt leaves undone when a window changes screen or scale, how a pop-up is placed where the
-// program cannot place it, and the ways of particular window systems. The controls ask
-// here; no other unit looks at which window system runs.
+// program cannot place it, and the ways of particular window systems, which the controls ask
+// about here rather than look for themselves.
 
 #include <QList>
 #include <QPoint>
