@@ -20,7 +20,6 @@
 #include "store/SettingsStore.h"
 
 #include <QEvent>
-#include <QPushButton>
 
 namespace {
 
@@ -33,6 +32,10 @@ constexpr int BuiltInTop = 126;
 
 // Rows 0 to 21 drag the window.
 constexpr int TitleStripRows = 22;
+
+// What the difficulty drop-down opens below, right of "Obtížnost": its corner then lies at
+// (96, 105), or at (96, -7) above it where the screen ends too soon.
+constexpr QRect DifficultyDropDownAnchor(96, 72, 41, 33);
 
 TImage* AddSkin(TSurface* Parent, TArtPicture Picture, int Left, int Top, int Width, int Height,
                 bool Stretch = false)
@@ -115,7 +118,7 @@ void TMainForm::CreateControls()
     // hands a window with an icon of its own all the sizes twice when it makes the window.
     setWindowIcon(AppIcon());
     move(BuiltInLeft, BuiltInTop);
-    // Only the standard control that is never shown uses it.
+    // The window's own font as it was declared; every control it shows sets its own.
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));
     SetTitleStripHeight(TitleStripRows);
 
@@ -195,11 +198,6 @@ void TMainForm::CreateControls()
     ObtizTezka = Toggles[2];
     ObtizPanel->SetAutoSize(true);
 
-    Button1 = new QPushButton(QStringLiteral("Button1"), this);
-    SetChildBounds(Button1, 96, 72, 41, 33);
-    Button1->hide();
-    HideFromReaders(Button1);
-
     CasTimer = new TTimer(this);
     CasTimer->OnTimer = [this] { CasTimerTimer(); };
 
@@ -262,7 +260,7 @@ void TMainForm::PauzaButonClick()
 
 void TMainForm::ObtizButonClick()
 {
-    ObtizPopup->DropDown(Button1);
+    ObtizPopup->DropDown(DifficultyDropDownAnchor);
 }
 
 void TMainForm::ObtizLehkaClick()

@@ -6,7 +6,6 @@
 #include <array>
 #include <functional>
 
-class QPushButton;
 class TAboutForm;
 class TBestForm;
 class TExplorerPopup;
@@ -67,8 +66,6 @@ public:
     TJetCheckbox* ObtizLehka = nullptr;
     TJetCheckbox* ObtizStredni = nullptr;
     TJetCheckbox* ObtizTezka = nullptr;
-    // Never shown: only marks where the drop-down opens.
-    QPushButton* Button1 = nullptr;
     TTimer* CasTimer = nullptr;
 
     // The secondary windows, made after this one; the program's start-up sets them. The last

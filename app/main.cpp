@@ -4,6 +4,7 @@
 #include "app/QuitSignals.h"
 #endif
 #include "board/PuzzleGameAccessible.h"
+#include "controls/WindowSystem.h"
 #include "controls/accessible/Accessibility.h"
 #include "services/Fonts.h"
 #include "services/QtTranslation.h"
@@ -65,10 +66,8 @@ int main(int argc, char* argv[])
         Program.MainForm.show();
         Status = QApplication::exec();
     }
-    // Qt's Wayland client can hang for ever while it joins its event threads at exit: a read
-    // prepared just as a thread quits is never cancelled, and the other thread waits on it.
-    // The windows are gone and everything is saved by now, so the program ends here.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    // The windows are gone and everything is saved by now.
+    if (ClientHangsAtExit()) {
         std::fflush(nullptr);
         std::_Exit(Status);
     }

@@ -38,22 +38,16 @@ QPoint TExplorerPopup::Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize P
     return At;
 }
 
-QRect TExplorerPopup::WindowSystemRect(const QRect& Rect, qreal Scale)
-{
-    const QPoint TopLeft(qRound(Rect.x() * Scale), qRound(Rect.y() * Scale));
-    const QPoint End(qRound((Rect.x() + Rect.width()) * Scale), qRound((Rect.y() + Rect.height()) * Scale));
-    return QRect(TopLeft, QSize(End.x() - TopLeft.x(), End.y() - TopLeft.y()));
-}
-
-void TExplorerPopup::DropDown(const QWidget* Anchor)
+void TExplorerPopup::DropDown(const QRect& Anchor)
 {
     if (FWindow || !FOwner)
         return;
     // The keyboard stays with the window that had it: the drop-down's own window neither asks
     // for it when shown nor takes it when clicked. A window of the tool-tip kind is one that
     // no window manager takes over: it opens exactly where it is put, above the rest, with no
-    // taskbar entry and no call for attention, and on Wayland it is a pop-up placed relative to
-    // the owner's window. Unlike a menu's pop-up it grabs neither the pointer nor the keyboard.
+    // taskbar entry and no call for attention, and where the window system places windows
+    // itself it is a pop-up placed relative to the owner's window. Unlike a menu's pop-up it
+    // grabs neither the pointer nor the keyboard.
     FWindow = new QWidget(FOwner->window(), Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     FWindow->setAccessibleName(FPanel->accessibleName());
     // Tells the window apart to tools; nothing shows it.
@@ -65,26 +59,12 @@ void TExplorerPopup::DropDown(const QWidget* Anchor)
     FPanel->setParent(FWindow);
     FPanel->move(0, 0);
     FPanel->show();
-    const QPoint AnchorAt = Anchor->mapToGlobal(QPoint(0, 0));
-    if (WindowPositionsKnown()) {
-        FWindow->move(Placement(AnchorAt, Anchor->height(), FPanel->size(), ScreenArea()));
-    } else {
-        // Only the compositor knows where the screen ends. Told the anchor, it applies the same
-        // rules: below the anchor, else flipped above it, and slid left at the right edge
-        // (Qt 6.4 reads none of this and places by the window's top-left alone). Qt passes the
-        // anchor on as it is, in the compositor's pixels, which QT_SCALE_FACTOR makes larger
-        // than ours.
-        FWindow->move(AnchorAt + QPoint(0, Anchor->height()));
-        FWindow->createWinId();
-        QWindow* Handle = FWindow->windowHandle();
-        const QRect AnchorRect(Anchor->mapTo(FOwner->window(), QPoint(0, 0)), Anchor->size());
-        Handle->setProperty("_q_waylandPopupAnchorRect",
-                            WindowSystemRect(AnchorRect, WindowSystemScale(ScreenOf(FOwner->window()))));
-        Handle->setProperty("_q_waylandPopupAnchor", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::LeftEdge)));
-        Handle->setProperty("_q_waylandPopupGravity", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::RightEdge)));
-        // xdg_positioner's slide_x and flip_y.
-        Handle->setProperty("_q_waylandPopupConstraintAdjustment", QVariant::fromValue(1u | 8u));
-    }
+    // Where the program cannot place its windows, only the window system knows where the
+    // screen ends: it places the drop-down against the anchor.
+    if (WindowPositionsKnown())
+        FWindow->move(Placement(FOwner->window()->mapToGlobal(Anchor.topLeft()), Anchor.height(), FPanel->size(), ScreenArea()));
+    else
+        AskPopupPlacement(FWindow, Anchor);
 
     qApp->installEventFilter(this);
     FWindow->show();

@@ -13,8 +13,9 @@ class TPanel;
 
 // A drop-down: its panel, hidden in its owner, opens in a borderless stay-on-top window of
 // its own below an anchor, a pop-up of the owner's window that the window system neither
-// manages nor lists (on Wayland the compositor places it, relative to the owner's window). A left press anywhere outside it, in any of the program's windows,
-// closes it and still reaches what lies under the pointer; so does a request to quit, or the
+// manages nor lists (where the window system places windows itself, it places this one
+// relative to the owner's window). A left press anywhere outside it, in any of the program's
+// windows, closes it and still reaches what lies under the pointer; so does a request to quit, or the
 // owner's window or its own going away. Keys and a change of the active window leave it open.
 class TExplorerPopup : public QObject {
     Q_OBJECT
@@ -25,9 +26,10 @@ public:
     // The panel the drop-down shows; fill it with controls and size it.
     TPanel* Panel() const { return FPanel; }
 
-    // Opens the drop-down and returns once it has closed; the program's windows stay live and
-    // timers fire meanwhile. Does nothing while it is open.
-    void DropDown(const QWidget* Anchor);
+    // Opens the drop-down below Anchor, a rectangle of the owner's window, and returns once it
+    // has closed; the program's windows stay live and timers fire meanwhile. Does nothing while
+    // it is open.
+    void DropDown(const QRect& Anchor);
     // Closes it and gives the panel back to the owner, hidden. Does nothing while closed.
     void CloseUp();
 
@@ -42,9 +44,6 @@ public:
     // Where the drop-down's top-left corner goes: below the anchor, above it where the screen
     // ends too soon, and moved left where it would pass the screen's right edge.
     static QPoint Placement(QPoint AnchorTopLeft, int AnchorHeight, QSize PanelSize, const QRect& Screen);
-    // A rectangle of the owner's window in the window system's pixels, Scale of them to one
-    // of ours: the edges rounded alike wherever they fall.
-    static QRect WindowSystemRect(const QRect& Rect, qreal Scale);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -10,17 +10,8 @@
 
 namespace {
 
-// sway raises a clicked window over the modal window that blocks it, and only marks a window
-// urgent that asks for the keyboard. It names its socket to every program it starts.
-bool RaisesBlockedWindows()
-{
-    return !WindowPositionsKnown()
-        && (qEnvironmentVariableIsSet("SWAYSOCK")
-            || qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("sway"), Qt::CaseInsensitive));
-}
-
 // How often a modal window shows itself again while the keyboard stays on a window it
-// blocks, and how long it first waits for the compositor's answer (doubled each time).
+// blocks, and how long it first waits for the window system's answer (doubled each time).
 constexpr int ShowAgainLimit = 4;
 constexpr int RecheckMs = 250;
 
@@ -54,12 +45,12 @@ void TForm::ShowModal()
     activateWindow();
     if (!isVisible())
         return;
-    // Where the compositor leaves the game looking frozen, the window comes back in front as
+    // Where the window system leaves the game looking frozen, the window comes back in front as
     // soon as the keyboard goes to a window it blocks: mapped anew, with the keyboard.
-    // sway gives the main window the keyboard as soon as the pointer enters it, and may handle
-    // the press of a click there only once this window is back: it raises the main window again.
-    // Qt's Wayland client then reports no change of focus, as the keyboard went back within one
-    // round trip to the window it had. So the window looks again a little later, and later
+    // The window system may give a blocked window the keyboard as soon as the pointer enters
+    // it, and handle the press of a click there only once this window is back: it raises the
+    // blocked window again. Qt then reports no change of focus, as the keyboard went back within
+    // one round trip to the window it had. So the window looks again a little later, and later
     // still, for as long as the keyboard stays on a window it blocks.
     QMetaObject::Connection Watch;
     QTimer Recheck;

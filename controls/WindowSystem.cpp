@@ -135,9 +135,56 @@ private:
 
 } // namespace
 
+namespace {
+
+bool Wayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
 bool WindowPositionsKnown()
 {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return !Wayland();
+}
+
+bool RaisesBlockedWindows()
+{
+    // sway does, and only marks a window urgent that asks for the keyboard. It names its
+    // socket to every program it starts.
+    return Wayland()
+        && (qEnvironmentVariableIsSet("SWAYSOCK")
+            || qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("sway"), Qt::CaseInsensitive));
+}
+
+bool ClientHangsAtExit()
+{
+    // Qt's Wayland client, while it joins its event threads: a read prepared just as a thread
+    // quits is never cancelled, and the other thread waits on it.
+    return Wayland();
+}
+
+QRect WindowSystemRect(const QRect& Rect, qreal Scale)
+{
+    const QPoint TopLeft(qRound(Rect.x() * Scale), qRound(Rect.y() * Scale));
+    const QPoint End(qRound((Rect.x() + Rect.width()) * Scale), qRound((Rect.y() + Rect.height()) * Scale));
+    return QRect(TopLeft, QSize(End.x() - TopLeft.x(), End.y() - TopLeft.y()));
+}
+
+void AskPopupPlacement(QWidget* Popup, const QRect& Anchor)
+{
+    const QWidget* Parent = Popup->parentWidget()->window();
+    Popup->move(Parent->mapToGlobal(QPoint(Anchor.x(), Anchor.y() + Anchor.height())));
+    // An xdg_positioner: Qt passes these properties on as they are, in the compositor's
+    // pixels, which QT_SCALE_FACTOR makes larger than ours.
+    Popup->createWinId();
+    QWindow* Handle = Popup->windowHandle();
+    Handle->setProperty("_q_waylandPopupAnchorRect", WindowSystemRect(Anchor, WindowSystemScale(ScreenOf(Parent))));
+    Handle->setProperty("_q_waylandPopupAnchor", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::LeftEdge)));
+    Handle->setProperty("_q_waylandPopupGravity", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::RightEdge)));
+    // slide_y and flip_y: the compositor flips first, and slides where that does not fit.
+    Handle->setProperty("_q_waylandPopupConstraintAdjustment", QVariant::fromValue(2u | 8u));
 }
 
 QScreen* ScreenOf(const QWidget* Window)

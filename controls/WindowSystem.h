@@ -1,8 +1,10 @@
 #pragma once
 
 // What the game's windows must know of the window system they run on, and how they make up
-// for its ways: which screen holds a window, screens of different scales side by side, and
-// what Qt leaves undone when a window changes screen or scale.
+// for its ways: which screen holds a window, screens of different scales side by side, what
+// Qt leaves undone when a window changes screen or scale, how a pop-up is placed where the
+// program cannot place it, and the ways of particular window systems, which the controls ask
+// about here rather than look for themselves.
 
 #include <QList>
 #include <QPoint>
@@ -35,6 +37,29 @@ struct TScreenArea {
 TScreenArea AreaOf(const QScreen* Screen);
 // The program's screens, the primary one first.
 QList<TScreenArea> ScreenAreas();
+
+// Whether the window system raises a window that is clicked over the modal window that
+// blocks it, and keeps the keyboard there: the modal window must then come back in front
+// by itself.
+bool RaisesBlockedWindows();
+
+// Whether Qt's client of the window system may hang for ever as the program ends: the
+// program then ends at once, once its windows are gone and everything is saved.
+bool ClientHangsAtExit();
+
+// Where the window system places windows itself: asks it to place Popup, a pop-up of its
+// parent's window not yet shown, below Anchor (a rectangle of the parent's window in our
+// pixels), left edges in line; above the anchor where the screen ends below, and slid up
+// along the screen's edge where neither fits; never moved sideways, where it would cover
+// what lies beside the anchor: a compositor keeps a pop-up within one output, and for a
+// window across two outputs that one may end anywhere beside the anchor. The pop-up then
+// reaches past that edge, onto the next output. The compositor applies these rules, as far as
+// Qt passes them on: Qt 6.4 tells it only Popup's own top-left corner, which must lie at the
+// anchor's bottom-left, and lets it flip and slide the pop-up either way.
+void AskPopupPlacement(QWidget* Popup, const QRect& Anchor);
+// A rectangle of a window in the window system's pixels, Scale of them to one of ours: the
+// edges rounded alike wherever they fall.
+QRect WindowSystemRect(const QRect& Rect, qreal Scale);
 
 // Whether a player could still take hold of a window's title strip, Strip in Qt's pixels as
 // the window would be moved there: where the window system's pixels put it, some of it lies

@@ -142,11 +142,8 @@ void TAccessibilityTreeTest::mainWindowTree()
     const QAccessibleInterface* Window = Of(Run.Main);
     QCOMPARE(Describe(Window), QString("Window \"Zorvak\""));
     QVERIFY(Children(Of(qApp)).contains("Window \"Zorvak\""));
-    // Top to bottom, then left to right; the skin, the never-shown standard controls and the
-    // closed drop-down's panel are not there.
+    // Top to bottom, then left to right; the skin and the closed drop-down's panel are not there.
     QCOMPARE(Children(Window), (QStringList{"StaticText \"Zorvak\"", "StaticText \"Čas:\"", "StaticText \"000\"", "Button \"Nová hra\"", "Pane \"\"", "Table \"Hrací pole\"", "CheckBox \"Pauza\"", "Button \"Obtížnost\"", "Button \"Nejlepší...\"", "Button \"Nápověda\"", "Button \"About...\"", "Button \"Konec\""}));
-    // The drop-down's anchor is never shown: Qt's news of it reach no reader.
-    QVERIFY(!Of(Run.Main->Button1)->isValid());
     for (int I = 0; I < Window->childCount(); ++I) {
         QAccessibleInterface* Child = Window->child(I);
         QCOMPARE(Child->parent(), Window);

@@ -19,7 +19,6 @@
 #include "store/SettingsStore.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -88,7 +88,6 @@ void TMainFormTest::startUpWithEmptyStore()
     QVERIFY(!Main->CasTimer->Enabled());
     QCOMPARE(Main->CasTimer->Interval(), 1000);
     QVERIFY(!Run.Game().Paused());
-    QVERIFY(!Main->Button1->isVisible());
     QVERIFY(!Main->ObtizPanel->isVisible());
     QVERIFY(!Run.CoverInFront());
     QCOMPARE(QApplication::focusWidget(), Main->BoardView);

@@ -1,9 +1,11 @@
 // The program's windows on two screens side by side, 800 x 600 and 1024 x 768 to its right
 // (offscreen, laid out by the platform's configuration): the screen that holds the main window
 // is the one help and about centre on and whose edges the drop-down keeps to, and a stored
-// position is kept while the title strip lies on either screen.
+// position is kept while the title strip lies on either screen; each screen's own scale factor.
 
 #include "tests/app/AppTestSupport.h"
+
+#include "controls/WindowSystem.h"
 
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
@@ -59,6 +61,8 @@ private slots:
     void dropDownKeepsToTheMainWindowsScreen();
     void dialogsAreMadeOnTheMainWindowsScreen_data();
     void dialogsAreMadeOnTheMainWindowsScreen();
+    void windowSystemScaleOfEachScreen_data();
+    void windowSystemScaleOfEachScreen();
 };
 
 void TScreensTest::initTestCase()
@@ -178,6 +182,40 @@ void TScreensTest::dialogsAreMadeOnTheMainWindowsScreen()
     QVERIFY(Shown);
     const QString MainScreen = Run.Main->windowHandle()->screen()->name();
     QCOMPARE(Made.Name(), MainScreen);
+}
+
+void TScreensTest::windowSystemScaleOfEachScreen_data()
+{
+    QTest::addColumn<QByteArray>("ScaleFactor");
+    QTest::addColumn<QByteArray>("ScreenFactors");
+    QTest::addColumn<qreal>("First");
+    QTest::addColumn<qreal>("Second");
+
+    QTest::newRow("none") << QByteArray() << QByteArray() << 1.0 << 1.0;
+    QTest::newRow("one a screen, in order") << QByteArray() << QByteArray("1;2") << 1.0 << 2.0;
+    QTest::newRow("by name") << QByteArray() << QByteArray("second=2") << 1.0 << 2.0;
+    QTest::newRow("by name, out of order") << QByteArray() << QByteArray("second=1.5;first=2") << 2.0 << 1.5;
+    QTest::newRow("times the factor of all") << QByteArray("1.5") << QByteArray("1;2") << 1.5 << 3.0;
+    QTest::newRow("no numbers") << QByteArray("x") << QByteArray("x;0") << 1.0 << 1.0;
+}
+
+// What the drop-down's anchor is scaled by where the compositor places it: the factor set for
+// all screens times the one set for the screen asked about, not for the first.
+void TScreensTest::windowSystemScaleOfEachScreen()
+{
+    QFETCH(QByteArray, ScaleFactor);
+    QFETCH(QByteArray, ScreenFactors);
+    QFETCH(qreal, First);
+    QFETCH(qreal, Second);
+    qputenv("QT_SCALE_FACTOR", ScaleFactor);
+    qputenv("QT_SCREEN_SCALE_FACTORS", ScreenFactors);
+    const QList<QScreen*> Screens = QGuiApplication::screens();
+    const qreal FirstSeen = WindowSystemScale(Screens[0]);
+    const qreal SecondSeen = WindowSystemScale(Screens[1]);
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    QCOMPARE(FirstSeen, First);
+    QCOMPARE(SecondSeen, Second);
 }
 
 int main(int argc, char* argv[])

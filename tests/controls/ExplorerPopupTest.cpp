@@ -17,10 +17,11 @@
 namespace {
 
 const QSize PanelSize(82, 79);
+// The rectangle of the window the drop-down opens below.
+const QRect DropDownAnchor(96, 72, 41, 33);
 
 struct TFixture {
     TForm Form;
-    QWidget* Anchor;
     TExplorerPopup* Popup;
     TJetButton* Nova;
     std::vector<TJetCheckbox*> Toggles;
@@ -35,10 +36,6 @@ struct TFixture {
         Nova->SetBitmapUp(CornerPicture(QSize(80, 25), qRgb(0xC0, 0xC0, 0xC0)));
         Nova->SetBounds(16, 40, 0, 0);
         Nova->OnClick = [this] { ++NovaClicks; };
-        // Never shown: it only marks the place.
-        Anchor = new QWidget(&Form);
-        Anchor->setGeometry(96, 72, 41, 33);
-        Anchor->hide();
 
         Popup = new TExplorerPopup(&Form);
         Popup->ScreenArea = [Screen] { return Screen; };
@@ -71,7 +68,7 @@ struct TFixture {
             Hung = Popup->IsOpen();
             Popup->CloseUp();
         });
-        Popup->DropDown(Anchor);
+        Popup->DropDown(DropDownAnchor);
     }
 
     // A press given at a screen point, through whichever window of ours lies there.
@@ -99,8 +96,8 @@ private slots:
     void placement();
     void anchorInWindowSystemPixels_data();
     void anchorInWindowSystemPixels();
-    void opensBelowHiddenAnchor_data();
-    void opensBelowHiddenAnchor();
+    void opensBelowTheAnchor_data();
+    void opensBelowTheAnchor();
     void panelGoesBackHidden();
     void pressOutsideClosesAndStillActs();
     void openedByAButtonPressElsewhere();
@@ -153,8 +150,7 @@ void TExplorerPopupTest::anchorInWindowSystemPixels_data()
     QTest::addColumn<qreal>("Scale");
     QTest::addColumn<QRect>("Shown");
 
-    // The anchor is the hidden button at (96, 72), 41 x 33; the drop-down opens at its
-    // bottom, row 105 of ours. Halves round up, an edge the same wherever it falls.
+    // The anchor is (96, 72), 41 x 33; the drop-down opens at its bottom, row 105 of ours. Halves round up, an edge the same wherever it falls.
     QTest::newRow("1") << 1.0 << QRect(96, 72, 41, 33);
     QTest::newRow("1.25") << 1.25 << QRect(120, 90, 51, 41);
     QTest::newRow("1.5") << 1.5 << QRect(144, 108, 62, 50);
@@ -165,13 +161,13 @@ void TExplorerPopupTest::anchorInWindowSystemPixels()
 {
     QFETCH(qreal, Scale);
     QFETCH(QRect, Shown);
-    const QRect Anchor = TExplorerPopup::WindowSystemRect(QRect(96, 72, 41, 33), Scale);
-    QCOMPARE(Anchor, Shown);
+    const QRect InPixels = WindowSystemRect(DropDownAnchor, Scale);
+    QCOMPARE(InPixels, Shown);
     // The drop-down's corner, from the anchor's bottom-left, where Qt puts our (96, 105).
-    QCOMPARE(QPoint(Anchor.x(), Anchor.y() + Anchor.height()), QPoint(qRound(96 * Scale), qRound(105 * Scale)));
+    QCOMPARE(QPoint(InPixels.x(), InPixels.y() + InPixels.height()), QPoint(qRound(96 * Scale), qRound(105 * Scale)));
 }
 
-void TExplorerPopupTest::opensBelowHiddenAnchor_data()
+void TExplorerPopupTest::opensBelowTheAnchor_data()
 {
     QTest::addColumn<QRect>("Screen");
     QTest::addColumn<QPoint>("InWindow");
@@ -180,7 +176,7 @@ void TExplorerPopupTest::opensBelowHiddenAnchor_data()
     QTest::newRow("screen's bottom too near") << QRect(0, 0, 1024, 300) << QPoint(96, -7);
 }
 
-void TExplorerPopupTest::opensBelowHiddenAnchor()
+void TExplorerPopupTest::opensBelowTheAnchor()
 {
     QFETCH(QRect, Screen);
     QFETCH(QPoint, InWindow);
@@ -384,7 +380,7 @@ void TExplorerPopupTest::secondDropDownDoesNothing()
     QWidget* Second = nullptr;
     F.DropDown([&] {
         First = F.Popup->PopupWindow();
-        F.Popup->DropDown(F.Anchor);
+        F.Popup->DropDown(DropDownAnchor);
         Second = F.Popup->PopupWindow();
         F.Popup->CloseUp();
     });

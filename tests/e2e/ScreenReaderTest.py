@@ -312,10 +312,9 @@ def run(session):
     check(names[:4] == ["Zorvak", "Čas:", "000", "Nová hra"] and names[-6:] == [
         "Pauza", "Obtížnost", "Nejlepší...", "Nápověda", "About...", "Konec"],
         "the main window reads top to bottom: %r" % names)
-    # Between the buttons and the clock only the pause cover and the board: no never-shown
-    # widget (the drop-down's anchor) is there.
-    check(names[4:-6] == ["", "Hrací pole"] and "Button1" not in names,
-          "never-shown widgets are not there: %r" % names)
+    # A widget the window never shows would be there unshown.
+    check(all(reader.state(child, atspi.STATE_SHOWING) for child in main),
+          "never-shown widgets are not there: %r" % [child.name for child in main if not reader.state(child, atspi.STATE_SHOWING)])
 
     # The focus that the window's activation gave is told first: told late, it would pass for
     # the new game's announcement below.

@@ -3,13 +3,19 @@
 // (1024, 0) of the X display. sway places the windows; the test moves the main window with
 // sway's own command to either output and finds the windows on screenshots, as what each step
 // changes: the main window drawn whole at the output's scale, the drop-down just right of
-// "Obtížnost" at that scale.
+// "Obtížnost" at that scale. At an output's edge (sway keeps a pop-up within the output that
+// holds the window's middle, also for a window across both) the drop-down's place is read from
+// what the program heard of sway (WAYLAND_DEBUG).
 
 #include "GameLooks.h"
 #include "XSession.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -42,8 +48,9 @@ class TSwayOutputsTest : public QObject {
     // The screen once nothing has changed on it for a second; null if it never settles.
     QImage Settled();
     // Starts the program with Extra and moves its main window to Layout (sway's layout);
-    // the screen before the start.
-    bool StartAt(QPointF Layout, const QProcessEnvironment& Extra, QImage& Empty);
+    // the screen before the start. The window opens on the output of OpenOn (the display's),
+    // which has the pointer, else on that of Layout.
+    bool StartAt(QPointF Layout, const QProcessEnvironment& Extra, QImage& Empty, std::optional<QPoint> OpenOn = {});
     // Opens the drop-down and finds it as what the click changed; empty if nothing did.
     QRect DropDown(QPointF Window, QImage& Shot);
 
@@ -51,6 +58,10 @@ private slots:
     void initTestCase();
     void dropDownBesideItsButton_data();
     void dropDownBesideItsButton();
+    void dropDownAtAnOutputsEdge_data();
+    void dropDownAtAnOutputsEdge();
+    void anchorAtTheFactorOfTheWindowsScreen();
+    void drawnAnewAtTheOtherOutputsScale();
     void cleanup()
     {
         Session.NoteTestEnd();
@@ -83,9 +94,9 @@ QImage TSwayOutputsTest::Settled()
     return Still ? Last : QImage();
 }
 
-bool TSwayOutputsTest::StartAt(QPointF Layout, const QProcessEnvironment& Extra, QImage& Empty)
+bool TSwayOutputsTest::StartAt(QPointF Layout, const QProcessEnvironment& Extra, QImage& Empty, std::optional<QPoint> OpenOn)
 {
-    Session.MoveMouse(Away(OnDisplay(Layout)));
+    Session.MoveMouse(Away(OpenOn.value_or(OnDisplay(Layout))));
     Empty = Settled();
     if (Empty.isNull() || !Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM), Extra))
         return false;
@@ -137,6 +148,90 @@ void TSwayOutputsTest::dropDownBesideItsButton()
     Shot.save(QStringLiteral("sway_outputs_%1.png").arg(Scale));
     const QRect Expected(Main.topLeft() + QPoint(96, 105) * Scale, QSize(82, 79) * Scale);
     QVERIFY2(Found == Expected, qPrintable(QStringLiteral("the drop-down is %1, not %2").arg(Describe(Found), Describe(Expected))));
+}
+
+void TSwayOutputsTest::dropDownAtAnOutputsEdge_data()
+{
+    QTest::addColumn<QPointF>("Window");
+    QTest::addColumn<QPoint>("Corner");
+
+    // "Obtížnost" on X11-1 in the first two; X11-1 ends at 512, in the drop-down's columns
+    // 96 .. 177. Moved sideways, the drop-down would cover the buttons, whose column ends at
+    // 96, or leave its button.
+    QTest::newRow("middle on X11-1, the drop-down reaching onto X11-2") << QPointF(340, 40) << QPoint(96, 105);
+    QTest::newRow("middle on X11-2, the drop-down starting on X11-1") << QPointF(346, 40) << QPoint(96, 105);
+    QTest::newRow("at X11-2's bottom: above the anchor") << QPointF(900, 880) << QPoint(96, -7);
+}
+
+void TSwayOutputsTest::dropDownAtAnOutputsEdge()
+{
+    QFETCH(QPointF, Window);
+    QFETCH(QPoint, Corner);
+    QProcessEnvironment Extra;
+    Extra.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
+    QImage Empty;
+    QVERIFY2(StartAt(Window, Extra, Empty), "the main window did not come up or move");
+    Settled();
+    Session.Click(OnDisplay(Window + QPointF(56, 116)));
+    // Off the window, on the output that holds its middle, which has the keyboard.
+    Session.MoveMouse(Away(OnDisplay(Window + QPointF(166, 140))));
+    int Popup = -1;
+    TWaylandLog Log = Session.ProtocolLog();
+    QVERIFY2(TXSession::WaitUntil([&] {
+                 Log = Session.ProtocolLog();
+                 Popup = Log.LivingPopup();
+                 return Popup >= 0 && Log.Windows()[Popup].Mapped;
+             }),
+             "no drop-down was mapped");
+    Settled().save(QStringLiteral("sway_outputs_edge_%1_%2.png").arg(Window.x()).arg(Window.y()));
+    const QRect Place = Session.ProtocolLog().Windows()[Popup].PopupPlace;
+    const QRect Expected(Corner, QSize(82, 79));
+    if (!Session.Output().contains(QStringLiteral("set_anchor_rect(96, 72, 41, 33)")))
+        QEXPECT_FAIL("", "this Qt tells sway only the drop-down's corner, and lets it flip and slide the drop-down either way", Abort);
+    QVERIFY2(Place == Expected, qPrintable(QStringLiteral("the drop-down is %1, not %2 beside \"Obtížnost\"").arg(Describe(Place), Describe(Expected))));
+}
+
+void TSwayOutputsTest::anchorAtTheFactorOfTheWindowsScreen()
+{
+    // Qt's factor 2 on the second screen, X11-2: the anchor, which Qt passes on as it is, in
+    // sway's pixels there, is twice ours, not as large as the first screen's factor makes it.
+    const QPointF Window(900, 300);
+    QProcessEnvironment Extra;
+    Extra.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("1;2"));
+    Extra.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
+    QImage Empty;
+    QVERIFY2(StartAt(Window, Extra, Empty), "the main window did not come up or move");
+    Settled();
+    // "Obtížnost" in sway's pixels, as Qt takes them: twice ours.
+    Session.Click(OnDisplay(Window + QPointF(112, 232)));
+    Session.MoveMouse(Away(OnDisplay(Window)));
+    QVERIFY2(TXSession::WaitUntil([&] { return Session.Output().contains(QStringLiteral("xdg_popup")); }),
+             "no drop-down was opened");
+    Settled().save(QStringLiteral("sway_outputs_factors.png"));
+    QStringList Anchors;
+    for (const QRegularExpressionMatch& Match : QRegularExpression(QStringLiteral("set_anchor_rect\\(([-0-9, ]+)\\)")).globalMatch(Session.Output()))
+        Anchors << Match.captured(1);
+    if (std::all_of(Anchors.begin(), Anchors.end(), [](const QString& Anchor) { return Anchor.endsWith(QStringLiteral(", 1, 1")); }))
+        QSKIP("this Qt tells sway only the drop-down's corner");
+    QVERIFY2(Anchors.contains(QStringLiteral("192, 144, 82, 66")),
+             qPrintable(QStringLiteral("the anchors asked for: %1, not 192, 144, 82, 66").arg(Anchors.join(QStringLiteral("; ")))));
+}
+
+void TSwayOutputsTest::drawnAnewAtTheOtherOutputsScale()
+{
+    // As the window opened on X11-1 looks there, and as it must look once moved there from
+    // X11-2, with no input to paint it again: drawn at scale 2, not enlarged from 1.
+    const QPointF Window(60, 40);
+    const QRect Main(OnDisplay(Window), QSize(333, 281) * 2);
+    QImage Empty;
+    QVERIFY2(StartAt(Window, {}, Empty), "the main window did not come up or move");
+    const QImage Opened = Settled().copy(Main);
+    Session.StopProgram();
+    QVERIFY2(StartAt(Window, {}, Empty, Output2.center()), "the main window did not come up on X11-2 or move");
+    const QImage Moved = Settled();
+    Moved.save(QStringLiteral("sway_outputs_moved.png"));
+    QVERIFY2(!Opened.isNull() && Moved.copy(Main) == Opened,
+             qPrintable(QStringLiteral("moved from X11-2, the window differs from the one opened on X11-1 in %1").arg(Describe(ChangedArea(Opened, Moved.copy(Main))))));
 }
 
 QTEST_GUILESS_MAIN(TSwayOutputsTest)
