@@ -97,12 +97,15 @@ QRect TTwoMonitorsTest::StartAt(QPoint Stored, int Monitor)
     if (!Session.StartProgram(QStringLiteral(ZORVAK_PROGRAM), Extra))
         return {};
     Main = Session.WaitForWindow(QStringLiteral("Zorvak"));
+    if (!Main)
+        return {};
+    // What shows when the wait ends, for the message of a check that it is wrong.
     QRect Place;
-    const bool Shown = Main && TXSession::WaitUntil([&] {
-                           Place = Session.WindowGeometry(Main);
-                           return Place.size() == MainSize * Scale(Monitor);
-                       });
-    return Shown ? Place : QRect();
+    TXSession::WaitUntil([&] {
+        Place = Session.WindowGeometry(Main);
+        return Place.size() == MainSize * Scale(Monitor);
+    });
+    return Place;
 }
 
 bool TTwoMonitorsTest::DrawnWhole(const QRect& Place, qreal Scale)
