@@ -195,9 +195,12 @@ void TSwayOutputsTest::anchorAtTheFactorOfTheWindowsScreen()
 {
     // Qt's factor 2 on the second screen, X11-2: the anchor, which Qt passes on as it is, in
     // sway's pixels there, is twice ours, not as large as the first screen's factor makes it.
+    // As measured, the factors reach X11-2 as a screen's second entry up to Qt 6.10, and only by
+    // its name from 6.11 on, which lists sway's outputs in another order.
     const QPointF Window(900, 300);
     QProcessEnvironment Extra;
-    Extra.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("1;2"));
+    Extra.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"),
+                 QT_VERSION >= QT_VERSION_CHECK(6, 11, 0) ? QStringLiteral("X11-1=1;X11-2=2") : QStringLiteral("1;2"));
     Extra.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
     QImage Empty;
     QVERIFY2(StartAt(Window, Extra, Empty), "the main window did not come up or move");
