@@ -84,3 +84,13 @@ QString KnownShuffle::ArrowKey(TArrowDirection Arrow)
     }
     return {};
 }
+
+QString KnownShuffle::Prepare(const QStringList& MissingTools, std::vector<TArrowDirection>& Solution)
+{
+    if (!MissingTools.isEmpty())
+        return QStringLiteral("missing: ") + MissingTools.join(QLatin1Char(' '));
+    if (QString NoClock = Missing(); !NoClock.isEmpty())
+        return NoClock;
+    Solution = KnownShuffle::Solution(3);
+    return Solution.empty() ? QStringLiteral("the shuffle left the board solved") : QString();
+}

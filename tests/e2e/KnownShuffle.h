@@ -20,6 +20,11 @@ QProcessEnvironment FrozenClock();
 // Why the frozen clock cannot be had here; empty when it can.
 QString Missing();
 
+// What a test that plays the known shuffle of a 3 × 3 board lacks to run, given the tools its
+// session misses: those tools, the frozen clock, or a shuffle to solve; empty when nothing is
+// missing, Solution then holding the moves that solve it.
+QString Prepare(const QStringList& MissingTools, std::vector<TArrowDirection>& Solution);
+
 // Starts the program in the session with its clock frozen and waits until its main window
 // shows, painted; the window's id, or 0, with a warning, when it does not.
 quint64 StartGame(TXSession& Session);

@@ -70,13 +70,8 @@ private slots:
 
 void TRecordKeptTest::initTestCase()
 {
-    const QStringList Missing = TXSession::MissingTools(TDesktop::Openbox);
-    if (!Missing.isEmpty())
-        QFAIL(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
-    if (const QString NoClock = KnownShuffle::Missing(); !NoClock.isEmpty())
-        QFAIL(qPrintable(NoClock));
-    Solution = KnownShuffle::Solution(3);
-    QVERIFY2(!Solution.empty(), "the shuffle left the board solved");
+    if (const QString Why = KnownShuffle::Prepare(TXSession::MissingTools(TDesktop::Openbox), Solution); !Why.isEmpty())
+        QFAIL(qPrintable(Why));
     QVERIFY2(Bare.StartDisplay(), qPrintable(Bare.Error()));
 }
 

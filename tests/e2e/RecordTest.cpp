@@ -117,15 +117,9 @@ private slots:
 
 void TRecordTest::initTestCase()
 {
-    const QStringList Missing = TXSession::MissingTools();
-    if (!Missing.isEmpty())
-        QFAIL(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
-    if (const QString NoClock = KnownShuffle::Missing(); !NoClock.isEmpty())
-        QFAIL(qPrintable(NoClock));
-
     // The shuffle the program will make: a 3 x 3 board seeded with the frozen time of day.
-    Solution = KnownShuffle::Solution(3);
-    QVERIFY2(!Solution.empty(), "the shuffle left the board solved");
+    if (const QString Why = KnownShuffle::Prepare(TXSession::MissingTools(), Solution); !Why.isEmpty())
+        QFAIL(qPrintable(Why));
 
     QVERIFY2(Session.StartDisplay(), qPrintable(Session.Error()));
     const QString Unbound = BindMissingKeys(Session.Display(), NameKeys);

@@ -73,13 +73,8 @@ qreal TTwoMonitorsTest::Scale(int Monitor) const
 void TTwoMonitorsTest::initTestCase()
 {
     qInfo().noquote() << "desktop:" << TXSession::DesktopName(Session.Desktop()) << "factors:" << (Factors.isEmpty() ? QStringLiteral("none") : Factors);
-    const QStringList Missing = TXSession::MissingTools(Session.Desktop(), true);
-    if (!Missing.isEmpty())
-        QFAIL(qPrintable(QStringLiteral("missing: ") + Missing.join(QLatin1Char(' '))));
-    if (const QString NoClock = KnownShuffle::Missing(); !NoClock.isEmpty())
-        QFAIL(qPrintable(NoClock));
-    Solution = KnownShuffle::Solution(3);
-    QVERIFY2(!Solution.empty(), "the shuffle left the board solved");
+    if (const QString Why = KnownShuffle::Prepare(TXSession::MissingTools(Session.Desktop(), true), Solution); !Why.isEmpty())
+        QFAIL(qPrintable(Why));
     Session.SetMonitors({S0, S1});
     QVERIFY2(Session.StartDisplay(), qPrintable(Session.Error()));
 }
